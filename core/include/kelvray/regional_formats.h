@@ -1,0 +1,47 @@
+// The user's regional items that time texts follow, and how they are built from raw locale items.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvray {
+
+// Compares two texts of equal length without regard to letter case. The Windows build supplies
+// CompareStringA under the user's locale; the default compares ASCII letters only.
+using CaseInsensitiveEquals = bool (*)(std::string_view, std::string_view);
+bool AsciiCaseInsensitiveEquals(std::string_view a, std::string_view b);
+
+struct RegionalFormats {
+    std::optional<char> TimeSep = ':';     // none: neither written nor recognised
+    std::optional<char> DecimalSep = '.';  // none: neither written nor recognised
+    std::string AmDesignator = "am";       // may be empty
+    std::string PmDesignator = "pm";       // may be empty
+    std::string LongTimePicture = "h:mm:ss";
+    CaseInsensitiveEquals MarkerEquals = AsciiCaseInsensitiveEquals;
+};
+
+// The locale items that the program reads.
+enum class LocaleItem {
+    TimeSeparator,       // LOCALE_STIME, a character item
+    DecimalSeparator,    // LOCALE_SDECIMAL, a character item
+    AmDesignator,        // LOCALE_S1159, a text item
+    PmDesignator,        // LOCALE_S2359, a text item
+    HourLeadingZero,     // LOCALE_ITLZERO, a number item
+    TwentyFourHourClock, // LOCALE_ITIME, a number item
+    DesignatorPosition,  // LOCALE_ITIMEMARKPOSN, a number item
+};
+
+// What reading one item gave: its text, or nothing when the OS call failed. A platform reads a
+// character item into room for one character and a text item into room for 255, so an item that
+// does not fit comes back as a failure; the builder applies the same limits to whatever it gets.
+using LocaleItemReader = std::function<std::optional<std::string>(LocaleItem)>;
+
+// Builds the record from raw items by the reading rules: defaults for failed reads, the first
+// character of a character item, empty text items kept empty, number items parsed as whole
+// numbers, and the long-time picture built from the three number items.
+RegionalFormats BuildRegionalFormats(const LocaleItemReader& read,
+                                     CaseInsensitiveEquals markerEquals = AsciiCaseInsensitiveEquals);
+
+}  // namespace kelvray

@@ -1,0 +1,103 @@
+# Shared by ./test and ./run: installs what is missing, prepares a Wine prefix and a display.
+# Sourced, not run.
+
+KELVRAY_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KELVRAY_BUILD=${KELVRAY_BUILD:-$KELVRAY_ROOT/build}
+
+# Debian packages, each given as "command-or-path:package"; only the missing ones are installed.
+kelvray_need_packages() {
+    local missing=() item probe package
+    for item in "$@"; do
+        probe=${item%%:*}
+        package=${item#*:}
+        if [[ $probe == /* ]]; then
+            [[ -e $probe ]] && continue
+        else
+            command -v "$probe" >/dev/null 2>&1 && continue
+        fi
+        missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    echo "== installing: ${missing[*]}"
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "error: these packages are missing and installing them needs root: ${missing[*]}" >&2
+        return 1
+    fi
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+kelvray_install_build_tools() {
+    kelvray_need_packages cmake:cmake g++:g++ make:make file:file \
+        /usr/src/googletest/CMakeLists.txt:googletest \
+        /usr/include/gtest/gtest.h:libgtest-dev \
+        x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \
+        x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix \
+        i686-w64-mingw32-g++-posix:g++-mingw-w64-i686-posix \
+        i686-w64-mingw32-gcc-posix:gcc-mingw-w64-i686-posix \
+        x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 \
+        i686-w64-mingw32-windres:binutils-mingw-w64-i686
+}
+
+# wine64 only: Debian's 32-bit Wine needs i386 multiarch and breaks the wine command here.
+kelvray_install_wine_tools() {
+    kelvray_need_packages wine:wine /usr/lib/wine/wine64:wine64 Xvfb:xvfb \
+        xauth:xauth import:imagemagick xwd:x11-apps node:nodejs npm:npm \
+        /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf:fonts-liberation
+}
+
+# The Windows 7-Zip console program from the npm package 7zip-bin, its checksum checked.
+KELVRAY_7ZIP_VERSION=5.2.0
+KELVRAY_7ZIP_SHA256=b0cfdeaf429f5cc53f85123dd8f5a5feb92c19d31aa34df257edf9a26be05f95
+kelvray_install_7zip() {
+    local dir=$KELVRAY_BUILD/deps
+    local exe=$dir/node_modules/7zip-bin/win/x64/7za.exe
+    if [[ ! -f $exe ]]; then
+        echo "== installing 7zip-bin@$KELVRAY_7ZIP_VERSION from npm"
+        mkdir -p "$dir"
+        (cd "$dir" && npm install --silent --no-audit --no-fund --prefix "$dir" \
+            "7zip-bin@$KELVRAY_7ZIP_VERSION" >/dev/null)
+    fi
+    local sum
+    sum=$(sha256sum "$exe" | cut -d' ' -f1)
+    if [[ $sum != "$KELVRAY_7ZIP_SHA256" ]]; then
+        echo "error: $exe has checksum $sum, expected $KELVRAY_7ZIP_SHA256" >&2
+        return 1
+    fi
+    KELVRAY_7ZIP=$exe
+}
+
+kelvray_configure_and_build() {
+    local name=$1
+    shift
+    cmake -S "$KELVRAY_ROOT" -B "$KELVRAY_BUILD/$name" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$KELVRAY_BUILD/$name" -j"$(nproc)" -- --no-print-directory
+}
+
+# A Wine prefix of our own, created once (Mono and Gecko installers refused).
+kelvray_wine_prefix() {
+    local prefix=$1
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [[ ! -f $prefix/system.reg ]]; then
+        echo "== creating Wine prefix $prefix"
+        mkdir -p "$prefix"
+        WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
+        WINEPREFIX=$prefix wineserver -w
+    fi
+}
+
+# A virtual X display on the first free number from 90; sets DISPLAY and KELVRAY_XVFB_PID.
+kelvray_start_xvfb() {
+    local n=90
+    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    KELVRAY_XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 100); do
+        [[ -e /tmp/.X11-unix/X$n ]] && return 0
+        sleep 0.1
+    done
+    echo "error: Xvfb did not start on :$n" >&2
+    return 1
+}
