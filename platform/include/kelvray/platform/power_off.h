@@ -1,0 +1,59 @@
+// Powering the computer off: the shutdown privilege enabled first on the NT family, then a
+// forced power-off requested. The steps run against a small interface so that a recording fake
+// can stand in for Windows.
+#pragma once
+
+#include <cstdint>
+
+namespace kelvray {
+
+inline constexpr std::uint32_t kEwxForce = 4;
+inline constexpr std::uint32_t kEwxPowerOff = 8;
+inline constexpr std::uint32_t kPowerOffFlags = kEwxPowerOff | kEwxForce;  // 12
+inline constexpr std::uint32_t kTokenAdjustPrivileges = 0x20;
+inline constexpr std::uint32_t kTokenQuery = 0x08;
+inline constexpr std::uint32_t kSePrivilegeEnabled = 2;
+inline constexpr const char* kShutdownPrivilegeName = "SeShutdownPrivilege";
+
+// A locally unique identifier, laid out as Windows' LUID.
+struct PrivilegeLuid {
+    std::uint32_t LowPart = 0;
+    std::int32_t HighPart = 0;
+};
+
+// Windows' TOKEN_PRIVILEGES with exactly one entry: 16 bytes, the same layout.
+struct TokenPrivilegesOne {
+    std::uint32_t PrivilegeCount = 0;
+    PrivilegeLuid Luid;
+    std::uint32_t Attributes = 0;
+};
+static_assert(sizeof(TokenPrivilegesOne) == 16, "TOKEN_PRIVILEGES with one entry is 16 bytes");
+
+using TokenHandle = void*;
+
+// The Windows calls that a power-off makes, each passed its arguments as Windows gets them.
+class PowerOffSystem {
+public:
+    virtual ~PowerOffSystem() = default;
+    // Whether the platform identifier recorded at program start is VER_PLATFORM_WIN32_NT.
+    virtual bool IsNtPlatform() const = 0;
+    // OpenProcessToken(GetCurrentProcess(), desiredAccess, token).
+    virtual bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) = 0;
+    // LookupPrivilegeValueA(nullptr, name, luid): the local computer.
+    virtual bool LookupPrivilegeValue(const char* name, PrivilegeLuid* luid) = 0;
+    // AdjustTokenPrivileges; its result is not needed.
+    virtual void AdjustTokenPrivileges(TokenHandle token, bool disableAllPrivileges,
+                                       const TokenPrivilegesOne* newState,
+                                       std::uint32_t bufferLength,
+                                       TokenPrivilegesOne* previousState,
+                                       std::uint32_t* returnLength) = 0;
+    virtual void CloseToken(TokenHandle token) = 0;
+    // ExitWindowsEx(flags, reason); true when Windows accepted the request.
+    virtual bool ExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
+};
+
+// Enables the shutdown privilege where the platform is NT (skipping what follows a failing open
+// or lookup), then requests the power-off with flags unchanged. True when Windows accepted it.
+bool PowerOffComputer(std::uint32_t flags, PowerOffSystem& system);
+
+}  // namespace kelvray

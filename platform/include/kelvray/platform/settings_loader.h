@@ -1,0 +1,24 @@
+// Loading the settings file from the current directory.
+#pragma once
+
+#include <string>
+
+#include "kelvray/settings_file.h"
+#include "kelvray/time_of_day.h"
+
+namespace kelvray {
+
+struct LoadedSettings {
+    SettingsValues values;
+    std::string dateStamp;  // today's date as yyyymmdd
+    // A failure of the last step, closing the file, comes after the values were read; it is
+    // carried here (0 for none) so that the caller can fill the fields first and report it then.
+    int closeError = 0;
+};
+
+// Opens fileName for reading only, existing only, others allowed to read but not to write
+// (CreateFileA with GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), reads it and closes it.
+// Throws EInOutError for a failing open or read, after closing what was opened.
+LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today);
+
+}  // namespace kelvray
