@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ private:
     HWND notifyWindow_;
     UINT endMessage_;
     std::uint32_t nextRunId_ = 1;
-    std::vector<Run*> runs_;
+    std::vector<std::unique_ptr<Run>> runs_;
 };
 
 }  // namespace kelvray

@@ -40,16 +40,16 @@ public:
     // OpenProcessToken(GetCurrentProcess(), desiredAccess, token).
     virtual bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) = 0;
     // LookupPrivilegeValueA(nullptr, name, luid): the local computer.
-    virtual bool LookupPrivilegeValue(const char* name, PrivilegeLuid* luid) = 0;
+    virtual bool LookupPrivilege(const char* name, PrivilegeLuid* luid) = 0;
     // AdjustTokenPrivileges; its result is not needed.
-    virtual void AdjustTokenPrivileges(TokenHandle token, bool disableAllPrivileges,
+    virtual void AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
                                        const TokenPrivilegesOne* newState,
                                        std::uint32_t bufferLength,
                                        TokenPrivilegesOne* previousState,
                                        std::uint32_t* returnLength) = 0;
     virtual void CloseToken(TokenHandle token) = 0;
     // ExitWindowsEx(flags, reason); true when Windows accepted the request.
-    virtual bool ExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
+    virtual bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
 };
 
 // Enables the shutdown privilege where the platform is NT (skipping what follows a failing open

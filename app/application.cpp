@@ -1,0 +1,227 @@
+// The application object: taskbar button, message loop, failure report and modal questions.
+#include "application.h"
+
+#include <utility>
+
+#include "confirm_dialog.h"
+#include "control_ids.h"
+#include "kelvray/failure_text.h"
+#include "kelvray/platform/regional_settings.h"
+
+namespace kelvray {
+
+Application::Application(HINSTANCE instance, RegionalFormats formats)
+    : instance_(instance),
+      icon_(LoadIconA(instance, "MAINICON")),
+      formats_(std::move(formats)),
+      taskbarCreatedMessage_(RegisterWindowMessageA("TaskbarCreated")) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Application::WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon_;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kApplicationWindowClass;
+    RegisterClassExA(&windowClass);
+
+    // A zero-size popup with a caption: never seen itself, it carries the taskbar button, its
+    // menu and the title, while the main window, which it owns, has no button of its own.
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    CreateWindowExA(0, kApplicationWindowClass, "",
+                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                    screenWidth / 2, screenHeight / 2, 0, 0, nullptr, nullptr, instance, this);
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+
+    // The taskbar button's menu offers Restore, Minimize and Close only.
+    HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
+}
+
+Application::~Application() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void Application::SetTitle(const std::string& title) {
+    title_ = title;
+    SetWindowTextA(hwnd_, title_.c_str());
+}
+
+void Application::LoadFormats() { formats_ = LoadRegionalFormats(); }
+
+void Application::Run(int showCommand) {
+    if (showMainForm_ && mainWindow_) {
+        if (showCommand == SW_SHOWMINNOACTIVE) {
+            // Started minimised: only the taskbar button; the window appears on restore.
+            mainWaitsForRestore_ = true;
+            ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
+        } else {
+            ShowWindow(mainWindow_,
+                       showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+            ShowWindow(hwnd_, SW_SHOWNA);
+            SetForegroundWindow(mainWindow_);
+        }
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!PreTranslate(message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+void Application::Terminate() {
+    if (!terminated_) {
+        terminated_ = true;
+        PostQuitMessage(0);
+    }
+}
+
+bool Application::PreTranslate(MSG& message) {
+    if (!mainWindow_ || !message.hwnd) return false;
+    if (message.hwnd != mainWindow_ && !IsChild(mainWindow_, message.hwnd)) return false;
+    return IsDialogMessageA(mainWindow_, &message) != FALSE;
+}
+
+void Application::Invoke(ReportChannel channel, const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowFailure(channel, failure.what());
+    } catch (...) {
+        ShowFailure(channel, "Unexpected failure");
+    }
+}
+
+void Application::ShowFailure(ReportChannel channel, const std::string& message) noexcept {
+    bool& open = reportOpen_[static_cast<std::size_t>(channel)];
+    if (channel != ReportChannel::General && open) return;
+    try {
+        const std::string text = FailureReportText(message);
+        open = true;
+        ModalScope scope(*this);
+        MessageBoxA(hwnd_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Out of memory while building the text: nothing more can be shown.
+    }
+    open = false;
+}
+
+ConfirmAnswer Application::Confirm(const std::string& question) {
+    if (terminated_) return ConfirmAnswer::Cancel;
+    ModalScope scope(*this);
+    return RunConfirmDialog(*this, question);
+}
+
+void Application::ShowMainWindow() {
+    if (!mainWindow_) return;
+    mainWaitsForRestore_ = false;
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    ShowWindow(hwnd_, SW_SHOWNA);
+    ShowWindow(mainWindow_, SW_SHOW);
+    BringWindowToTop(mainWindow_);
+    SetForegroundWindow(mainWindow_);
+}
+
+void Application::HideMainWindow() {
+    if (!mainWindow_) return;
+    ShowWindow(mainWindow_, SW_HIDE);
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+void Application::Minimize() {
+    if (!mainWindow_ || IsIconic(hwnd_)) return;
+    mainWaitsForRestore_ = IsWindowVisible(mainWindow_) != FALSE;
+    ShowWindow(mainWindow_, SW_HIDE);
+    ShowWindow(hwnd_, SW_MINIMIZE);
+}
+
+void Application::Restore() {
+    DefWindowProcA(hwnd_, WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (mainWaitsForRestore_ && mainWindow_) {
+        mainWaitsForRestore_ = false;
+        ShowWindow(mainWindow_, SW_SHOW);
+        SetForegroundWindow(mainWindow_);
+    }
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            // Close in the taskbar button's menu closes the main window.
+            if (mainWindow_) {
+                PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
+            } else {
+                Terminate();
+            }
+            return 0;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_MINIMIZE:
+                    Minimize();
+                    return 0;
+                case SC_RESTORE:
+                    Restore();
+                    return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            // The taskbar button activates this window; the user works in the main window.
+            if (LOWORD(wParam) != WA_INACTIVE && mainWindow_ && IsWindowVisible(mainWindow_) &&
+                IsWindowEnabled(mainWindow_)) {
+                SetActiveWindow(mainWindow_);
+                return 0;
+            }
+            break;
+        case WM_SETTINGCHANGE:
+            ResetThreadLocaleToUserDefault();
+            Invoke(ReportChannel::General, [this] { LoadFormats(); });
+            break;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) Terminate();
+            return 0;
+        default:
+            if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
+                ResetThreadLocaleToUserDefault();
+                Invoke(ReportChannel::General, [this] { LoadFormats(); });
+                return 0;
+            }
+            break;
+    }
+    return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+Application::ModalScope::ModalScope(Application& /*application*/)
+    : active_(GetActiveWindow()), focus_(GetFocus()) {
+    EnumThreadWindows(GetCurrentThreadId(), &ModalScope::DisableWindow,
+                      reinterpret_cast<LPARAM>(this));
+}
+
+Application::ModalScope::~ModalScope() {
+    for (auto window = disabled_.rbegin(); window != disabled_.rend(); ++window) {
+        if (IsWindow(*window)) EnableWindow(*window, TRUE);
+    }
+    if (active_ && IsWindow(active_) && IsWindowVisible(active_)) SetActiveWindow(active_);
+    if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) SetFocus(focus_);
+}
+
+BOOL CALLBACK Application::ModalScope::DisableWindow(HWND window, LPARAM context) {
+    auto* scope = reinterpret_cast<ModalScope*>(context);
+    if (IsWindowEnabled(window)) {
+        try {
+            scope->disabled_.push_back(window);
+        } catch (...) {
+            return FALSE;
+        }
+        EnableWindow(window, FALSE);
+    }
+    return TRUE;
+}
+
+}  // namespace kelvray

@@ -1,0 +1,100 @@
+// The application object: the window that owns the taskbar button, the message loop, the one
+// place where handlers are called and their failures reported, and the modal questions.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kelvray/regional_formats.h"
+#include "window_base.h"
+#include "win32_handles.h"
+
+namespace kelvray {
+
+enum class ConfirmAnswer { Yes, No, Cancel };
+
+// Who reports a failure. A periodic check keeps at most one failure report open at a time:
+// while its report waits for the user, further failures of that check are not shown again.
+enum class ReportChannel { General, BackupCheck, ShutdownCheck, ExitCheck, Count };
+
+class Application : public WindowBase<Application> {
+public:
+    Application(HINSTANCE instance, RegionalFormats formats);
+    ~Application();
+
+    HINSTANCE Instance() const { return instance_; }
+    HICON Icon() const { return icon_; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    void SetShowMainForm(bool show) { showMainForm_ = show; }
+
+    // The user's regional formats; loaded at start and refreshed on a change of settings.
+    const RegionalFormats& Formats() const { return formats_; }
+    void LoadFormats();
+
+    // The main window, owned by the application window; the first one created.
+    void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+    HWND MainWindow() const { return mainWindow_; }
+
+    // Shows the main window by the start-up show command, then runs the message loop until
+    // Terminate. Returns once the loop has ended.
+    void Run(int showCommand);
+    // Tells every message loop to end: the main one, and any modal question, which then
+    // answers Cancel.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Calls a handler; a failure that escapes it is shown in the failure report.
+    void Invoke(ReportChannel channel, const std::function<void()>& handler) noexcept;
+    void ShowFailure(ReportChannel channel, const std::string& message) noexcept;
+
+    // The confirmation dialog: a modal Yes/No question captioned "Confirm".
+    ConfirmAnswer Confirm(const std::string& question);
+
+    void ShowMainWindow();
+    void HideMainWindow();
+    void Minimize();
+    void Restore();
+
+    // Handles a message that belongs to a modal loop's dialog or to the main window's
+    // keyboard navigation; false when the caller should translate and dispatch it.
+    bool PreTranslate(MSG& message);
+
+    // Disables the program's enabled top-level windows for a modal box, and gives back
+    // activation and focus afterwards.
+    class ModalScope {
+    public:
+        explicit ModalScope(Application& application);
+        ~ModalScope();
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        static BOOL CALLBACK DisableWindow(HWND window, LPARAM context);
+        std::vector<HWND> disabled_;
+        HWND active_;
+        HWND focus_;
+    };
+
+private:
+    friend class WindowBase<Application>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_;
+    HICON icon_;
+    std::string title_;
+    RegionalFormats formats_;
+    HWND mainWindow_ = nullptr;
+    bool showMainForm_ = false;
+    bool terminated_ = false;
+    bool mainWaitsForRestore_ = false;
+    UINT taskbarCreatedMessage_;
+    std::array<bool, static_cast<std::size_t>(ReportChannel::Count)> reportOpen_{};
+};
+
+}  // namespace kelvray

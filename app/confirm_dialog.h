@@ -1,0 +1,15 @@
+// The modal Yes/No question that actions ask before they act.
+#pragma once
+
+#include <string>
+
+#include "application.h"
+
+namespace kelvray {
+
+// Shows the question captioned "Confirm" and waits for the answer while messages go on being
+// handled: "&Yes" (default, Enter) answers Yes, "&No" or Escape No, the close button or Alt+F4
+// Cancel; a program told to end meanwhile closes it with Cancel.
+ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question);
+
+}  // namespace kelvray

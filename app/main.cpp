@@ -1,0 +1,49 @@
+// The program entry: regional formats and the platform first, then the application object,
+// the main window and the message loop. No command-line argument is read; the exit code is 0.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <utility>
+
+#include "application.h"
+#include "control_ids.h"
+#include "fmMain.h"
+#include "kelvray/platform/notify_icon.h"
+#include "kelvray/platform/regional_settings.h"
+#include "kelvray/platform/windows_power_off.h"
+
+namespace {
+
+// The show command that Windows gave this process at its start.
+int StartupShowCommand() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
+    using namespace kelvray;
+    // The regional formats and the platform identifier come before anything else.
+    RegionalFormats formats = LoadRegionalFormats();
+    const std::uint32_t platformIdentifier = QueryPlatformIdentifier();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    {
+        Application application(instance, std::move(formats));
+        application.SetShowMainForm(true);
+        application.SetTitle(kApplicationTitle);
+
+        const std::unique_ptr<PowerOffSystem> powerOff =
+            MakeWindowsPowerOffSystem(platformIdentifier);
+        WindowsNotifyIconShell shell;
+        TMain main(application, *powerOff, shell);
+        application.Run(StartupShowCommand());
+        main.Destroy();
+    }
+    return 0;
+}

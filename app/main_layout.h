@@ -1,0 +1,62 @@
+// The main window's layout as data: every control with its kind, place, size, text and tab
+// order, in pixels at 96 dots per inch.
+#pragma once
+
+#include "control_ids.h"
+
+namespace kelvray {
+
+enum class ControlKind { Label, Edit, Button, Picture, StatusLine };
+
+struct ControlLayout {
+    int id;
+    ControlKind kind;
+    int left, top, width, height;
+    const char* text;
+    int tabOrder;  // -1: not reached by the Tab key
+    bool visible;
+};
+
+inline constexpr ControlLayout kMainLayout[] = {
+    {kIdLabel1, ControlKind::Label, 24, 16, 63, 13, "Backup Time", -1, true},
+    {kIdEdit1, ControlKind::Edit, 24, 32, 121, 21, "", 0, true},
+    {kIdSpeedButton2, ControlKind::Button, 216, 32, 73, 22, "Backup now", -1, true},
+    {kIdLabel3, ControlKind::Label, 24, 64, 77, 13, "What to backup", -1, true},
+    {kIdEdit3, ControlKind::Edit, 24, 80, 265, 21, "", 2, true},
+    {kIdLabel4, ControlKind::Label, 24, 112, 110, 13, "Where to keep backup", -1, true},
+    {kIdEdit4, ControlKind::Edit, 24, 128, 265, 21, "", 3, true},
+    {kIdLabel2, ControlKind::Label, 24, 160, 74, 13, "Shutdown Time", -1, true},
+    {kIdEdit2, ControlKind::Edit, 24, 176, 121, 21, "", 1, true},
+    {kIdLabel5, ControlKind::Label, 24, 208, 118, 13, "Not Shutdown after Time", -1, true},
+    {kIdEdit5, ControlKind::Edit, 24, 224, 121, 21, "", 4, true},
+    {kIdEdit6, ControlKind::Edit, 168, 224, 121, 21, "", 5, false},
+    {kIdImage1, ControlKind::Picture, 331, 32, 206, 209, "", -1, true},
+    {kIdLabel7, ControlKind::StatusLine, 24, 296, 265, 33, "       ", -1, true},
+    {kIdSpeedButton1, ControlKind::Button, 464, 304, 73, 25, "Hide", -1, true},
+};
+
+struct TimerLayout {
+    unsigned id;
+    unsigned intervalMilliseconds;
+};
+
+inline constexpr TimerLayout kMainTimers[] = {
+    {kTimer2, 300000},
+    {kTimer3, 60000},
+    {kTimer4, 300000},
+};
+
+// The window's outer rectangle, and the extent that the controls cover in its client area.
+inline constexpr int kMainLeft = 189;
+inline constexpr int kMainTop = 157;
+inline constexpr int kMainWidth = 570;
+inline constexpr int kMainHeight = 385;
+inline constexpr int kMainExtentRight = 537;
+inline constexpr int kMainExtentBottom = 329;
+
+// The status line's look.
+inline constexpr unsigned long kStatusBackground = 0xA4FFFF;  // light yellow: blue 164, green 255, red 255
+inline constexpr unsigned long kStatusGreen = 0x008000;       // red 0, green 128, blue 0
+inline constexpr unsigned long kStatusRed = 0x0000FF;         // red 255, green 0, blue 0
+
+}  // namespace kelvray

@@ -1,0 +1,45 @@
+// One pattern for every window class of the program: `this` is stored on WM_NCCREATE and each
+// message is forwarded to the object's HandleMessage. Nothing thrown may leave a window
+// procedure, so the procedure is noexcept and HandleMessage must catch what it calls.
+#pragma once
+
+#include <windows.h>
+
+namespace kelvray {
+
+template <class Derived>
+class WindowBase {
+public:
+    HWND Handle() const { return hwnd_; }
+
+protected:
+    WindowBase() = default;
+    ~WindowBase() = default;
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept {
+        Derived* self = nullptr;
+        if (message == WM_NCCREATE) {
+            auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            self = static_cast<Derived*>(create->lpCreateParams);
+            self->hwnd_ = hwnd;
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        } else {
+            // WM_GETMINMAXINFO comes before WM_NCCREATE, when nothing is stored yet.
+            self = reinterpret_cast<Derived*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        }
+        if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+        LRESULT result = self->HandleMessage(message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            self->hwnd_ = nullptr;
+        }
+        return result;
+    }
+
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace kelvray

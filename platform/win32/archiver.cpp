@@ -1,0 +1,90 @@
+// Archiver runs: started with CreateProcessA in a console of their own, watched by a wait on
+// the process handle whose callback only posts a message back to the GUI thread.
+#include "kelvray/platform/archiver.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kelvray {
+
+struct ArchiverLauncher::Run {
+    ArchiverLauncher* owner = nullptr;
+    std::uint32_t id = 0;
+    HANDLE process = nullptr;
+    HANDLE wait = nullptr;
+};
+
+ArchiverLauncher::ArchiverLauncher(HWND notifyWindow, UINT endMessage)
+    : notifyWindow_(notifyWindow), endMessage_(endMessage) {}
+
+ArchiverLauncher::~ArchiverLauncher() {
+    for (auto& run : runs_) Release(*run);
+}
+
+std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
+    // CreateProcessA may write into the command line, so it gets a copy of its own.
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
+                        nullptr, nullptr, &startup, &info)) {
+        return 0;
+    }
+    CloseHandle(info.hThread);
+
+    auto run = std::make_unique<Run>(Run{this, nextRunId_++, info.hProcess, nullptr});
+    if (nextRunId_ == 0) nextRunId_ = 1;
+    // Without a wait (the system is out of resources) the run is still tracked, so that
+    // AnyRunning sees it; only its end goes unannounced.
+    if (!RegisterWaitForSingleObject(&run->wait, run->process, &ArchiverLauncher::OnProcessEnded,
+                                     run.get(), INFINITE, WT_EXECUTEONLYONCE)) {
+        run->wait = nullptr;
+    }
+    runs_.push_back(std::move(run));
+    return runs_.back()->id;
+}
+
+void CALLBACK ArchiverLauncher::OnProcessEnded(void* context, BOOLEAN /*timedOut*/) {
+    // Runs on a thread-pool thread: it touches nothing but the two values it posts.
+    auto* run = static_cast<Run*>(context);
+    PostMessageA(run->owner->notifyWindow_, run->owner->endMessage_, run->id, 0);
+}
+
+bool ArchiverLauncher::AnyRunning() const {
+    return std::any_of(runs_.begin(), runs_.end(), [](const std::unique_ptr<Run>& run) {
+        return WaitForSingleObject(run->process, 0) == WAIT_TIMEOUT;
+    });
+}
+
+std::optional<std::uint32_t> ArchiverLauncher::TakeFinishedRun(std::uint32_t runId) {
+    auto found = std::find_if(runs_.begin(), runs_.end(), [runId](const std::unique_ptr<Run>& run) {
+        return run->id == runId;
+    });
+    if (found == runs_.end()) return std::nullopt;
+    Run& run = **found;
+    if (WaitForSingleObject(run.process, 0) == WAIT_TIMEOUT) return std::nullopt;
+    DWORD exitCode = 0;
+    if (!GetExitCodeProcess(run.process, &exitCode)) exitCode = static_cast<DWORD>(-1);
+    Release(run);
+    runs_.erase(found);
+    return exitCode;
+}
+
+void ArchiverLauncher::Release(Run& run) {
+    if (run.wait) {
+        // Waits for a callback under way, so that none runs after its run is gone.
+        UnregisterWaitEx(run.wait, INVALID_HANDLE_VALUE);
+        run.wait = nullptr;
+    }
+    if (run.process) {
+        CloseHandle(run.process);
+        run.process = nullptr;
+    }
+}
+
+}  // namespace kelvray
