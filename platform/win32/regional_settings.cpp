@@ -1,0 +1,72 @@
+// The user's regional items read from Windows for the GUI thread's locale, and marker comparison
+// under the user's locale.
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "kelvray/platform/regional_settings.h"
+
+namespace kelvray {
+namespace {
+
+// Room for one character or for 255, each with its NUL: an item that does not fit fails the
+// call, and the builder then applies the item's default.
+constexpr int kCharacterItemBuffer = 2;
+constexpr int kTextItemBuffer = 256;
+
+struct ItemQuery {
+    LCTYPE type;
+    int bufferSize;
+};
+
+ItemQuery QueryFor(LocaleItem item) {
+    switch (item) {
+        case LocaleItem::TimeSeparator:
+            return {LOCALE_STIME, kCharacterItemBuffer};
+        case LocaleItem::DecimalSeparator:
+            return {LOCALE_SDECIMAL, kCharacterItemBuffer};
+        case LocaleItem::AmDesignator:
+            return {LOCALE_S1159, kTextItemBuffer};
+        case LocaleItem::PmDesignator:
+            return {LOCALE_S2359, kTextItemBuffer};
+        case LocaleItem::HourLeadingZero:
+            return {LOCALE_ITLZERO, kTextItemBuffer};
+        case LocaleItem::TwentyFourHourClock:
+            return {LOCALE_ITIME, kTextItemBuffer};
+        case LocaleItem::DesignatorPosition:
+            return {LOCALE_ITIMEMARKPOSN, kTextItemBuffer};
+    }
+    return {0, 0};
+}
+
+std::optional<std::string> ReadLocaleItem(LCID locale, LocaleItem item) {
+    const ItemQuery query = QueryFor(item);
+    if (query.bufferSize == 0) return std::nullopt;
+    char buffer[kTextItemBuffer] = {};
+    // The count includes the terminating NUL; 0 means the call failed.
+    const int written = GetLocaleInfoA(locale, query.type, buffer, query.bufferSize);
+    if (written <= 0) return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(written - 1));
+}
+
+bool UserLocaleCaseInsensitiveEquals(std::string_view a, std::string_view b) {
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                          static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+RegionalFormats LoadRegionalFormats() {
+    const LCID locale = GetThreadLocale();
+    return BuildRegionalFormats([locale](LocaleItem item) { return ReadLocaleItem(locale, item); },
+                                UserLocaleCaseInsensitiveEquals);
+}
+
+void ResetThreadLocaleToUserDefault() {
+    SetThreadLocale(LOCALE_USER_DEFAULT);
+}
+
+}  // namespace kelvray

@@ -1,0 +1,194 @@
+// Building the regional formats from raw locale items: defaults, limits and the long-time picture.
+#include "kelvray/regional_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "kelvray/time_text.h"
+
+namespace kelvray {
+namespace {
+
+// Items absent from the map fail to read, as a failed GetLocaleInfoA does.
+using Items = std::map<LocaleItem, std::string>;
+
+RegionalFormats Build(const Items& items) {
+    return BuildRegionalFormats([&items](LocaleItem item) -> std::optional<std::string> {
+        const auto found = items.find(item);
+        if (found == items.end()) return std::nullopt;
+        return found->second;
+    });
+}
+
+const Items kUsItems = {
+    {LocaleItem::TimeSeparator, ":"},      {LocaleItem::DecimalSeparator, "."},
+    {LocaleItem::AmDesignator, "AM"},      {LocaleItem::PmDesignator, "PM"},
+    {LocaleItem::HourLeadingZero, "0"},    {LocaleItem::TwentyFourHourClock, "0"},
+    {LocaleItem::DesignatorPosition, "0"},
+};
+
+Items UsWith(LocaleItem item, std::string text) {
+    Items items = kUsItems;
+    items[item] = std::move(text);
+    return items;
+}
+
+Items UsWithout(LocaleItem item) {
+    Items items = kUsItems;
+    items.erase(item);
+    return items;
+}
+
+TEST(BuildRegionalFormats, TakesTheItemsAsRead) {
+    const RegionalFormats formats = Build(kUsItems);
+    EXPECT_EQ(formats.TimeSep, ':');
+    EXPECT_EQ(formats.DecimalSep, '.');
+    EXPECT_EQ(formats.AmDesignator, "AM");
+    EXPECT_EQ(formats.PmDesignator, "PM");
+    EXPECT_EQ(formats.LongTimePicture, "h:mm:ss AMPM");
+    EXPECT_EQ(formats.MarkerEquals, &AsciiCaseInsensitiveEquals);
+}
+
+TEST(BuildRegionalFormats, AppliesTheDefaultsWhenNothingReads) {
+    const RegionalFormats formats = Build({});
+    EXPECT_EQ(formats.TimeSep, ':');
+    EXPECT_EQ(formats.DecimalSep, '.');
+    EXPECT_EQ(formats.AmDesignator, "am");
+    EXPECT_EQ(formats.PmDesignator, "pm");
+    EXPECT_EQ(formats.LongTimePicture, "h:mm:ss AMPM");
+}
+
+TEST(BuildRegionalFormats, ReadsCharacterItems) {
+    const struct {
+        Items items;
+        std::optional<char> timeSep;
+        std::optional<char> decimalSep;
+    } cases[] = {
+        {UsWith(LocaleItem::TimeSeparator, "."), '.', '.'},
+        {UsWith(LocaleItem::TimeSeparator, ""), std::nullopt, '.'},
+        {UsWith(LocaleItem::TimeSeparator, "::"), ':', '.'},
+        {UsWith(LocaleItem::TimeSeparator, "-."), ':', '.'},
+        {UsWithout(LocaleItem::TimeSeparator), ':', '.'},
+        {UsWith(LocaleItem::DecimalSeparator, ","), ':', ','},
+        {UsWith(LocaleItem::DecimalSeparator, ""), ':', std::nullopt},
+        {UsWith(LocaleItem::DecimalSeparator, ",,"), ':', '.'},
+        {UsWithout(LocaleItem::DecimalSeparator), ':', '.'},
+    };
+    for (const auto& row : cases) {
+        const RegionalFormats formats = Build(row.items);
+        EXPECT_EQ(formats.TimeSep, row.timeSep);
+        EXPECT_EQ(formats.DecimalSep, row.decimalSep);
+    }
+}
+
+TEST(BuildRegionalFormats, ReadsTextItems) {
+    const std::string longest(255, 'x');
+    const struct {
+        Items items;
+        std::string am;
+        std::string pm;
+    } cases[] = {
+        {UsWith(LocaleItem::AmDesignator, ""), "", "PM"},
+        {UsWith(LocaleItem::PmDesignator, ""), "AM", ""},
+        {UsWith(LocaleItem::AmDesignator, "a.m."), "a.m.", "PM"},
+        {UsWithout(LocaleItem::AmDesignator), "am", "PM"},
+        {UsWithout(LocaleItem::PmDesignator), "AM", "pm"},
+        {UsWith(LocaleItem::AmDesignator, longest), longest, "PM"},
+        {UsWith(LocaleItem::AmDesignator, longest + "x"), "am", "PM"},
+        {UsWith(LocaleItem::PmDesignator, longest + "x"), "AM", "pm"},
+    };
+    for (const auto& row : cases) {
+        const RegionalFormats formats = Build(row.items);
+        EXPECT_EQ(formats.AmDesignator, row.am);
+        EXPECT_EQ(formats.PmDesignator, row.pm);
+    }
+}
+
+// The three number items decide between the six shapes of the picture.
+TEST(BuildRegionalFormats, BuildsTheLongTimePicture) {
+    const struct {
+        const char* leadingZero;  // nullptr: the read fails
+        const char* clock;
+        const char* position;
+        const char* picture;
+    } cases[] = {
+        {"0", "0", "0", "h:mm:ss AMPM"},    {"1", "0", "0", "hh:mm:ss AMPM"},
+        {"0", "0", "1", "AMPM h:mm:ss"},    {"1", "0", "1", "AMPM hh:mm:ss"},
+        {"0", "1", "0", "h:mm:ss"},         {"1", "1", "0", "hh:mm:ss"},
+        {"1", "1", "1", "hh:mm:ss"},        {"2", "7", "-1", "hh:mm:ss"},
+        {"01", "00", "0", "hh:mm:ss AMPM"}, {nullptr, nullptr, nullptr, "h:mm:ss AMPM"},
+        {"x", "one", "", "h:mm:ss AMPM"},   {"1x", "1 ", "1.0", "h:mm:ss AMPM"},
+        {"-", "+", "1", "AMPM h:mm:ss"},    {"99999999999999999999", "1", "0", "h:mm:ss"},
+    };
+    for (const auto& row : cases) {
+        Items items = kUsItems;
+        const std::pair<LocaleItem, const char*> numbers[] = {
+            {LocaleItem::HourLeadingZero, row.leadingZero},
+            {LocaleItem::TwentyFourHourClock, row.clock},
+            {LocaleItem::DesignatorPosition, row.position},
+        };
+        for (const auto& [item, text] : numbers) {
+            if (text != nullptr) {
+                items[item] = text;
+            } else {
+                items.erase(item);
+            }
+        }
+        EXPECT_EQ(Build(items).LongTimePicture, row.picture)
+            << (row.leadingZero ? row.leadingZero : "(failed)") << " "
+            << (row.clock ? row.clock : "(failed)") << " "
+            << (row.position ? row.position : "(failed)");
+    }
+}
+
+bool ExactEquals(std::string_view a, std::string_view b) {
+    return a == b;
+}
+
+TEST(BuildRegionalFormats, KeepsThePlatformsMarkerComparison) {
+    const RegionalFormats formats =
+        BuildRegionalFormats([](LocaleItem) { return std::optional<std::string>(); }, ExactEquals);
+    EXPECT_EQ(formats.MarkerEquals, &ExactEquals);
+}
+
+// A time separator that does not fit one character falls back to ':', so texts keep converting.
+TEST(BuildRegionalFormats, TwoCharacterTimeSeparatorKeepsTheColon) {
+    RegionalFormats formats = Build(UsWith(LocaleItem::TimeSeparator, "::"));
+    EXPECT_EQ(ConvertTimeText("17:30", formats).Milliseconds(), 63'000'000);
+}
+
+// With no time separator only hours, optionally with milliseconds, convert, and the long-time
+// text runs the digits together.
+TEST(BuildRegionalFormats, EmptyTimeSeparatorIsNeitherWrittenNorRead) {
+    Items items = UsWith(LocaleItem::TimeSeparator, "");
+    items[LocaleItem::TwentyFourHourClock] = "1";
+    items[LocaleItem::HourLeadingZero] = "1";
+    const RegionalFormats formats = Build(items);
+    EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(14, 5, 9, 0), formats), "140509");
+    EXPECT_EQ(ConvertTimeText("17", formats), TimeOfDay::FromParts(17, 0, 0, 0));
+    EXPECT_EQ(ConvertTimeText("17.250", formats), TimeOfDay::FromParts(17, 0, 0, 250));
+    EXPECT_THROW(ConvertTimeText("17:30", formats), EConvertError);
+    EXPECT_THROW(ConvertTimeText("1730", formats), EConvertError);
+    EXPECT_THROW(ConvertTimeText("140509", formats), EConvertError);
+}
+
+TEST(AsciiCaseInsensitiveEquals, FoldsAsciiLettersOnly) {
+    const struct {
+        std::string a;
+        std::string b;
+        bool equal;
+    } cases[] = {
+        {"AM", "am", true},      {"a.m.", "A.M.", true}, {"pM", "Pm", true}, {"", "", true},
+        {"AM", "AN", false},     {"AM", "AMX", false},   {"@", "`", false},  {"[", "{", false},
+        {"\xC9", "\xE9", false},  // E acute in Latin-1: not an ASCII letter
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(AsciiCaseInsensitiveEquals(row.a, row.b), row.equal) << row.a << " " << row.b;
+    }
+}
+
+}  // namespace
+}  // namespace kelvray
