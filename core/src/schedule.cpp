@@ -1,0 +1,74 @@
+// The decisions of the backup, shutdown and exit checks from the field texts and "now".
+#include "kelvray/schedule.h"
+
+#include <cstdint>
+
+#include "kelvray/time_text.h"
+
+namespace kelvray {
+namespace {
+
+char UpperAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Blanks and control characters: every code up to and including the space.
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view TrimBlanksAndControls(std::string_view text) {
+    while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+bool MatchesKeyword(std::string_view fieldText, std::string_view keyword) {
+    if (fieldText.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < fieldText.size(); ++i) {
+        if (UpperAsciiLetter(fieldText[i]) != keyword[i]) return false;
+    }
+    return true;
+}
+
+BackupDecision DecideBackupCheck(std::string_view edit1, std::string_view edit3,
+                                 std::string_view edit4, TimeOfDay now,
+                                 const RegionalFormats& formats) {
+    if (MatchesKeyword(edit1, "MANUAL")) return BackupDecision::SwitchOff;
+    const TimeOfDay backupTime = ConvertTimeText(edit1, formats);
+    if (now < backupTime) return BackupDecision::Wait;
+    // The end of the window may lie past midnight; "now" never does, so the window then simply
+    // ends with the day. A fixed length, so that no regional setting can break it.
+    const std::int64_t windowEnd =
+        static_cast<std::int64_t>(backupTime.Milliseconds()) + kBackupWindowMilliseconds;
+    if (now.Milliseconds() >= windowEnd) return BackupDecision::Wait;
+    // The check is spent from here on, even when there is nothing to launch.
+    if (edit3.empty() || edit4.empty()) return BackupDecision::SwitchOff;
+    return BackupDecision::SwitchOffAndLaunch;
+}
+
+ShutdownDecision DecideShutdownCheck(std::string_view edit2, std::string_view edit5, TimeOfDay now,
+                                     bool archiverRunning, const RegionalFormats& formats) {
+    if (MatchesKeyword(edit2, "NO SHUTDOWN")) return ShutdownDecision::SwitchOff;
+    const TimeOfDay shutdownTime = ConvertTimeText(edit2, formats);
+    if (now <= shutdownTime) return ShutdownDecision::Wait;
+    const TimeOfDay notShutdownAfter = ConvertTimeText(edit5, formats);
+    if (now >= notShutdownAfter) return ShutdownDecision::Wait;
+    // A forced power-off cannot be refused by the archiver, and would leave its archive broken;
+    // the next tick decides again.
+    if (archiverRunning) return ShutdownDecision::Wait;
+    return ShutdownDecision::PowerOff;
+}
+
+ExitDecision DecideExitCheck(std::string_view edit6, TimeOfDay now,
+                             const RegionalFormats& formats) {
+    if (TrimBlanksAndControls(edit6).empty()) return ExitDecision::Wait;
+    // The conversion sees the text as it stands: a tab beside the time makes it invalid.
+    const TimeOfDay exitTime = ConvertTimeText(edit6, formats);
+    if (now < exitTime) return ExitDecision::Wait;
+    return ExitDecision::Close;
+}
+
+}  // namespace kelvray

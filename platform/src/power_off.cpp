@@ -1,0 +1,50 @@
+// PowerOffComputer: the shutdown privilege enabled on the NT family, then the forced power-off
+// requested, every Windows call made through PowerOffSystem.
+#include "kelvray/platform/power_off.h"
+
+namespace kelvray {
+namespace {
+
+// Owns the process token for the one adjustment; nothing needs it afterwards.
+class TokenHolder {
+  public:
+    explicit TokenHolder(PowerOffSystem& system, TokenHandle token)
+        : system_(system), token_(token) {}
+    ~TokenHolder() { system_.CloseToken(token_); }
+    TokenHolder(const TokenHolder&) = delete;
+    TokenHolder& operator=(const TokenHolder&) = delete;
+
+    TokenHandle Get() const { return token_; }
+
+  private:
+    PowerOffSystem& system_;
+    TokenHandle token_;
+};
+
+// Windows refuses a power-off to a process whose token lacks the enabled shutdown privilege.
+// Failures here are not reported: the request that follows is made all the same.
+void EnableShutdownPrivilege(PowerOffSystem& system) {
+    TokenHandle rawToken = nullptr;
+    if (!system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &rawToken)) return;
+    const TokenHolder token(system, rawToken);
+
+    TokenPrivilegesOne newState;
+    const bool found = system.LookupPrivilege(kShutdownPrivilegeName, &newState.Luid);
+    newState.PrivilegeCount = 1;
+    newState.Attributes = kSePrivilegeEnabled;
+    std::uint32_t returnLength = 0;
+    if (!found) return;
+
+    TokenPrivilegesOne previousState;
+    system.AdjustPrivileges(token.Get(), false, &newState, sizeof(TokenPrivilegesOne),
+                            &previousState, &returnLength);
+}
+
+}  // namespace
+
+bool PowerOffComputer(std::uint32_t flags, PowerOffSystem& system) {
+    if (system.IsNtPlatform()) EnableShutdownPrivilege(system);
+    return system.RequestExitWindows(flags, 0);
+}
+
+}  // namespace kelvray

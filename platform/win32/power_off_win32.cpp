@@ -1,0 +1,84 @@
+// The Windows calls behind PowerOffComputer, and the platform identifier asked once at start.
+#include <windows.h>
+
+#include <cstddef>
+
+#include "kelvray/platform/windows_power_off.h"
+
+namespace kelvray {
+namespace {
+
+// The records are handed to Windows as they are, so they must be Windows' own layouts.
+static_assert(sizeof(TokenPrivilegesOne) == sizeof(TOKEN_PRIVILEGES));
+static_assert(offsetof(TokenPrivilegesOne, PrivilegeCount) ==
+              offsetof(TOKEN_PRIVILEGES, PrivilegeCount));
+static_assert(offsetof(TokenPrivilegesOne, Luid) == offsetof(TOKEN_PRIVILEGES, Privileges[0].Luid));
+static_assert(offsetof(TokenPrivilegesOne, Attributes) ==
+              offsetof(TOKEN_PRIVILEGES, Privileges[0].Attributes));
+static_assert(sizeof(PrivilegeLuid) == sizeof(LUID));
+static_assert(offsetof(PrivilegeLuid, LowPart) == offsetof(LUID, LowPart));
+static_assert(offsetof(PrivilegeLuid, HighPart) == offsetof(LUID, HighPart));
+static_assert(sizeof(DWORD) == sizeof(std::uint32_t));
+static_assert(sizeof(TokenHandle) == sizeof(HANDLE));
+static_assert(kTokenAdjustPrivileges == TOKEN_ADJUST_PRIVILEGES && kTokenQuery == TOKEN_QUERY);
+static_assert(kSePrivilegeEnabled == SE_PRIVILEGE_ENABLED);
+static_assert(kEwxForce == EWX_FORCE && kEwxPowerOff == EWX_POWEROFF);
+
+class WindowsPowerOffSystem final : public PowerOffSystem {
+  public:
+    explicit WindowsPowerOffSystem(std::uint32_t platformIdentifier)
+        : platformIdentifier_(platformIdentifier) {}
+
+    bool IsNtPlatform() const override { return platformIdentifier_ == VER_PLATFORM_WIN32_NT; }
+
+    bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) override {
+        HANDLE handle = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), desiredAccess, &handle)) return false;
+        *token = handle;
+        return true;
+    }
+
+    bool LookupPrivilege(const char* name, PrivilegeLuid* luid) override {
+        return ::LookupPrivilegeValueA(nullptr, name, reinterpret_cast<PLUID>(luid)) != FALSE;
+    }
+
+    void AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
+                          const TokenPrivilegesOne* newState, std::uint32_t bufferLength,
+                          TokenPrivilegesOne* previousState, std::uint32_t* returnLength) override {
+        // Windows takes the new state through a non-const pointer but only reads it.
+        ::AdjustTokenPrivileges(
+            token, disableAllPrivileges ? TRUE : FALSE,
+            reinterpret_cast<PTOKEN_PRIVILEGES>(const_cast<TokenPrivilegesOne*>(newState)),
+            bufferLength, reinterpret_cast<PTOKEN_PRIVILEGES>(previousState),
+            reinterpret_cast<PDWORD>(returnLength));
+    }
+
+    void CloseToken(TokenHandle token) override { ::CloseHandle(token); }
+
+    bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
+        return ::ExitWindowsEx(flags, reason) != FALSE;
+    }
+
+  private:
+    std::uint32_t platformIdentifier_;
+};
+
+}  // namespace
+
+std::uint32_t QueryPlatformIdentifier() {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    // Deprecated in newer SDKs, but the platform identifier is all that is asked, and it is
+    // reported truthfully whatever version the manifest declares.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const BOOL ok = ::GetVersionExA(&info);
+#pragma GCC diagnostic pop
+    return ok ? info.dwPlatformId : 0;
+}
+
+std::unique_ptr<PowerOffSystem> MakeWindowsPowerOffSystem(std::uint32_t platformIdentifier) {
+    return std::make_unique<WindowsPowerOffSystem>(platformIdentifier);
+}
+
+}  // namespace kelvray

@@ -1,0 +1,249 @@
+// The three checks' decisions on tables of field texts and times of day, boundaries included.
+#include "kelvray/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kelvray/time_text.h"
+
+namespace kelvray {
+namespace {
+
+constexpr TimeOfDay At(int hour, int minute, int second = 0, int millisecond = 0) {
+    return TimeOfDay::FromParts(hour, minute, second, millisecond);
+}
+
+std::string Describe(std::string_view text, TimeOfDay now) {
+    return "field \"" + std::string(text) + "\" at " + std::to_string(now.Milliseconds()) + " ms";
+}
+
+// Expects conversion of the field to fail with the conversion's own message.
+template <typename Decide>
+void ExpectConvertError(Decide decide, const std::string& invalidText) {
+    try {
+        decide();
+        ADD_FAILURE() << "no EConvertError for \"" << invalidText << "\"";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + invalidText + "' is not a valid time");
+    }
+}
+
+TEST(MatchesKeyword, UpperCasesAsciiLettersAndComparesExactly) {
+    struct Case {
+        const char* text;
+        const char* keyword;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"MANUAL", "MANUAL", true},
+        {"manual", "MANUAL", true},
+        {"Manual", "MANUAL", true},
+        {" MANUAL", "MANUAL", false},
+        {"MANUAL ", "MANUAL", false},
+        {"MANUA", "MANUAL", false},
+        {"MANUALS", "MANUAL", false},
+        {"", "MANUAL", false},
+        {"No Shutdown", "NO SHUTDOWN", true},
+        {"no shutdown", "NO SHUTDOWN", true},
+        {"NO  SHUTDOWN", "NO SHUTDOWN", false},
+        {"NO\tSHUTDOWN", "NO SHUTDOWN", false},
+        // Only a to z are upper-cased: a byte of the ANSI code page stays as it is.
+        {"MANU\xc1L", "MANUAL", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchesKeyword(c.text, c.keyword), c.matches)
+            << "\"" << c.text << "\" against \"" << c.keyword << "\"";
+    }
+}
+
+TEST(DecideBackupCheck, Table) {
+    struct Case {
+        const char* edit1;
+        const char* edit3;
+        const char* edit4;
+        TimeOfDay now;
+        BackupDecision expected;
+    };
+    using D = BackupDecision;
+    const std::vector<Case> cases = {
+        // The window runs from B inclusive to B + 3 minutes exclusive.
+        {"08:00", "C:\\work", "D:\\b\\day", At(7, 0), D::Wait},
+        {"08:00", "C:\\work", "D:\\b\\day", At(7, 59, 59, 999), D::Wait},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOffAndLaunch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 1), D::SwitchOffAndLaunch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 2, 59, 999), D::SwitchOffAndLaunch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 3), D::Wait},
+        {"08:00", "C:\\work", "D:\\b\\day", At(12, 0), D::Wait},
+        {" 8 : 00 ", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOffAndLaunch},
+        {"8:00 pm", "C:\\work", "D:\\b\\day", At(8, 0), D::Wait},
+        {"8:00 pm", "C:\\work", "D:\\b\\day", At(20, 2), D::SwitchOffAndLaunch},
+        // The keyword switches the check off whatever the time and the other fields.
+        {"MANUAL", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOff},
+        {"manual", "C:\\work", "D:\\b\\day", At(0, 0), D::SwitchOff},
+        {"Manual", "", "", At(23, 59, 59, 999), D::SwitchOff},
+        // Within the window an empty source or destination spends the check without a launch;
+        // outside it they do not matter. Only length zero is empty.
+        {"08:00", "", "D:\\b\\day", At(8, 1), D::SwitchOff},
+        {"08:00", "C:\\work", "", At(8, 1), D::SwitchOff},
+        {"08:00", "", "", At(8, 1), D::SwitchOff},
+        {"08:00", "", "", At(7, 59), D::Wait},
+        {"08:00", "", "", At(8, 3), D::Wait},
+        {"08:00", " ", " ", At(8, 1), D::SwitchOffAndLaunch},
+        // At the end of the day the window ends at midnight: a tick after it is earlier than B.
+        {"23:59", "C:\\work", "D:\\b\\day", At(23, 58, 59, 999), D::Wait},
+        {"23:59", "C:\\work", "D:\\b\\day", At(23, 59), D::SwitchOffAndLaunch},
+        {"23:59", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::SwitchOffAndLaunch},
+        {"23:59", "C:\\work", "D:\\b\\day", At(0, 0), D::Wait},
+        {"23:59", "C:\\work", "D:\\b\\day", At(0, 1), D::Wait},
+        {"23:58", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::SwitchOffAndLaunch},
+        {"23:57", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::SwitchOffAndLaunch},
+        {"23:56:59.999", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::Wait},
+        // 17.30 is 17:00:00.030: the decimal separator follows the hour.
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 0, 0, 29), D::Wait},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 0, 0, 30), D::SwitchOffAndLaunch},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 3, 0, 29), D::SwitchOffAndLaunch},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 3, 0, 30), D::Wait},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 30), D::Wait},
+    };
+    const RegionalFormats formats;
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecideBackupCheck(c.edit1, c.edit3, c.edit4, c.now, formats), c.expected)
+            << Describe(c.edit1, c.now) << ", source \"" << c.edit3 << "\", destination \""
+            << c.edit4 << "\"";
+    }
+}
+
+// The window's length is fixed, so a time separator other than ':' still backs up.
+TEST(DecideBackupCheck, WindowDoesNotDependOnTheTimeSeparator) {
+    RegionalFormats formats;
+    formats.TimeSep = '.';
+    formats.DecimalSep = ',';
+    EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(7, 59), formats),
+              BackupDecision::Wait);
+    EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 2), formats),
+              BackupDecision::SwitchOffAndLaunch);
+    EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 3), formats),
+              BackupDecision::Wait);
+}
+
+TEST(DecideBackupCheck, BackupTimeThatIsNotATimeFails) {
+    const RegionalFormats formats;
+    for (const std::string text : {"", " MANUAL", "MANUAL ", "8h00", "24:00", "08:00\t"}) {
+        for (const TimeOfDay now : {At(0, 0), At(8, 1), At(23, 59, 59, 999)}) {
+            SCOPED_TRACE(Describe(text, now));
+            ExpectConvertError([&] { DecideBackupCheck(text, "C:\\work", "D:\\b", now, formats); },
+                               text);
+        }
+    }
+}
+
+TEST(DecideShutdownCheck, Table) {
+    struct Case {
+        const char* edit2;
+        const char* edit5;
+        TimeOfDay now;
+        bool archiverRunning;
+        ShutdownDecision expected;
+    };
+    using D = ShutdownDecision;
+    const std::vector<Case> cases = {
+        // Power-off strictly after S and strictly before N.
+        {"17:00", "23:00", At(16, 0), false, D::Wait},
+        {"17:00", "23:00", At(17, 0), false, D::Wait},
+        {"17:00", "23:00", At(17, 0, 0, 1), false, D::PowerOff},
+        {"17:00", "23:00", At(17, 5), false, D::PowerOff},
+        {"17:00", "23:00", At(22, 59, 59, 999), false, D::PowerOff},
+        {"17:00", "23:00", At(23, 0), false, D::Wait},
+        {"17:00", "23:00", At(23, 30), false, D::Wait},
+        {"5:00 PM", "11:00 PM", At(17, 5), false, D::PowerOff},
+        // N not later than S: never.
+        {"17:00", "16:00", At(16, 30), false, D::Wait},
+        {"17:00", "16:00", At(18, 0), false, D::Wait},
+        {"17:00", "17:00", At(17, 0, 0, 1), false, D::Wait},
+        // A running archiver defers the power-off to a later tick, within the same bounds.
+        {"17:00", "23:00", At(17, 5), true, D::Wait},
+        {"17:00", "23:00", At(16, 0), true, D::Wait},
+        {"17:00", "23:00", At(23, 30), true, D::Wait},
+        // The keyword, in any letter case, whatever Edit5 holds.
+        {"NO SHUTDOWN", "23:00", At(17, 5), false, D::SwitchOff},
+        {"No Shutdown", "", At(17, 5), false, D::SwitchOff},
+        {"no shutdown", "not a time", At(0, 0), true, D::SwitchOff},
+        // Edit5 is converted only once now is past S: an invalid one is harmless until then.
+        {"17:00", "not a time", At(16, 0), false, D::Wait},
+        {"17:00", "not a time", At(17, 0), false, D::Wait},
+        {"17:00", "", At(17, 0), false, D::Wait},
+    };
+    const RegionalFormats formats;
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecideShutdownCheck(c.edit2, c.edit5, c.now, c.archiverRunning, formats),
+                  c.expected)
+            << Describe(c.edit2, c.now) << ", not after \"" << c.edit5 << "\", archiver "
+            << (c.archiverRunning ? "running" : "not running");
+    }
+}
+
+TEST(DecideShutdownCheck, TextThatIsNotATimeFails) {
+    const RegionalFormats formats;
+    for (const bool archiverRunning : {false, true}) {
+        SCOPED_TRACE(archiverRunning ? "archiver running" : "archiver not running");
+        // Edit2 is converted at every tick unless the keyword matched.
+        for (const std::string text : {"", " NO SHUTDOWN", "NO SHUTDOWN ", "NOSHUTDOWN", "5pm!"}) {
+            ExpectConvertError(
+                [&] { DecideShutdownCheck(text, "23:00", At(3, 0), archiverRunning, formats); },
+                text);
+        }
+        // Edit5 once now is past S.
+        for (const std::string text : {"not a time", "", "23:00\t"}) {
+            ExpectConvertError(
+                [&] {
+                    DecideShutdownCheck("17:00", text, At(17, 0, 0, 1), archiverRunning, formats);
+                },
+                text);
+        }
+    }
+}
+
+TEST(DecideExitCheck, Table) {
+    struct Case {
+        const char* edit6;
+        TimeOfDay now;
+        ExitDecision expected;
+    };
+    using D = ExitDecision;
+    const std::vector<Case> cases = {
+        {"18:00", At(17, 59, 59, 999), D::Wait},
+        {"18:00", At(18, 0), D::Close},
+        {"18:00", At(23, 59, 59, 999), D::Close},
+        {"18:00", At(0, 0), D::Wait},
+        {" 18:00 ", At(17, 59, 59, 999), D::Wait},
+        {" 18:00 ", At(18, 0), D::Close},
+        {"0:00", At(0, 0), D::Close},
+        // Blank, empty or control characters only: never acts, never fails.
+        {"", At(0, 0), D::Wait},
+        {"", At(23, 59, 59, 999), D::Wait},
+        {"   ", At(12, 0), D::Wait},
+        {"\t", At(12, 0), D::Wait},
+        {" \r\n\t \x1f", At(12, 0), D::Wait},
+    };
+    const RegionalFormats formats;
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecideExitCheck(c.edit6, c.now, formats), c.expected) << Describe(c.edit6, c.now);
+    }
+}
+
+// Trimming only decides whether the field is blank; the conversion gets the text as it stands,
+// so a tab beside the time fails at every tick.
+TEST(DecideExitCheck, TextThatIsNotATimeFails) {
+    const RegionalFormats formats;
+    for (const std::string text : {"18:00\t", "\t18:00", "soon", " 18:00 x"}) {
+        for (const TimeOfDay now : {At(0, 0), At(18, 0), At(23, 0)}) {
+            SCOPED_TRACE(Describe(text, now));
+            ExpectConvertError([&] { DecideExitCheck(text, now, formats); }, text);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvray
