@@ -1,7 +1,7 @@
 // The decisions of the three periodic checks, as pure functions of the field texts and "now".
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <string_view>
 
 #include "kelvray/regional_formats.h"
