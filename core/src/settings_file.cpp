@@ -1,0 +1,136 @@
+// Reading the settings file's six lines from a byte source, its failure messages and the date
+// stamp appended to the backup destination.
+#include "kelvray/settings_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace kelvray {
+
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+// Ctrl-Z: the old DOS end-of-text mark. It ends the file only as the first byte of a line.
+constexpr char kEndOfText = 26;
+
+// Large enough that a long line is read in few calls to the source; each call hands over a run
+// of bytes that is scanned and appended as a whole.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Grows a long line four times over rather than twice: each new block is written for the first
+// time when the old one is copied into it, and on a long line those first writes to fresh memory
+// cost more than all the rest of the reading. Capacity never written costs nothing.
+void ReserveFor(std::string& value, std::size_t more) {
+    const std::size_t needed = value.size() + more;
+    if (needed <= value.capacity()) return;
+    const std::size_t largest = value.max_size();
+    const std::size_t grown = value.capacity() <= largest / 4 ? value.capacity() * 4 : largest;
+    value.reserve(std::max(needed, grown));
+}
+
+// A CR never reaches a value: before an LF it belongs to the line end, anywhere else it is
+// dropped. So the CR LF pair needs no look-ahead, even when a read splits it.
+void AppendWithoutCarriageReturns(std::string& value, const char* bytes, std::size_t size) {
+    while (size != 0) {
+        const void* carriage = std::memchr(bytes, kCarriageReturn, size);
+        const std::size_t piece =
+            carriage ? static_cast<std::size_t>(static_cast<const char*>(carriage) - bytes) : size;
+        ReserveFor(value, piece);
+        value.append(bytes, piece);
+        const std::size_t skipped = carriage ? piece + 1 : piece;
+        bytes += skipped;
+        size -= skipped;
+    }
+}
+
+class LineReader {
+  public:
+    explicit LineReader(ByteSource& source)
+        : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+
+    // True when no byte is left or the next one is a Ctrl-Z; consumes nothing, so once true it
+    // stays true.
+    bool AtEnd() { return !Fill() || buffer_[position_] == kEndOfText; }
+
+    std::string ReadLine() {
+        std::string value;
+        if (AtEnd()) return value;
+        while (Fill()) {
+            const char* begin = buffer_.get() + position_;
+            const std::size_t available = length_ - position_;
+            const void* feed = std::memchr(begin, kLineFeed, available);
+            const std::size_t run =
+                feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
+            AppendWithoutCarriageReturns(value, begin, run);
+            position_ += run;
+            if (feed) {
+                ++position_;
+                break;
+            }
+        }
+        return value;
+    }
+
+  private:
+    // Makes sure at least one unread byte is in the buffer, unless the source is exhausted.
+    bool Fill() {
+        if (position_ < length_) return true;
+        if (exhausted_) return false;
+        position_ = 0;
+        length_ = source_.Read(buffer_.get(), kBufferSize);
+        if (length_ == 0) exhausted_ = true;
+        return length_ != 0;
+    }
+
+    ByteSource& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t position_ = 0;
+    std::size_t length_ = 0;
+    bool exhausted_ = false;
+};
+
+}  // namespace
+
+EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorMessage(code)), code_(code) {}
+
+std::string InOutErrorMessage(int code) {
+    switch (code) {
+        case 2:
+            return "File not found";
+        case 3:
+            return "Invalid filename";
+        case 4:
+            return "Too many open files";
+        case 5:
+            return "File access denied";
+        default:
+            return "I/O error " + std::to_string(code);
+    }
+}
+
+SettingsValues ReadSettings(ByteSource& source) {
+    LineReader reader(source);
+    SettingsValues values;
+    // Line 1 is read even from an empty file; each later line only while the file goes on.
+    values.CfgDestBase = reader.ReadLine();
+    std::string* const laterLines[] = {&values.CfgSource, &values.CfgBackupTime,
+                                       &values.CfgShutdownTime, &values.CfgNoShutdownAfter,
+                                       &values.CfgExitTime};
+    for (std::string* line : laterLines) {
+        if (reader.AtEnd()) break;
+        *line = reader.ReadLine();
+    }
+    return values;
+}
+
+std::string DateStamp(int year, int month, int day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    return text;
+}
+
+}  // namespace kelvray

@@ -1,0 +1,72 @@
+// Loading the settings file through the Windows file calls: open, read its lines, close.
+#include "kelvray/platform/settings_loader.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace kelvray {
+
+namespace {
+
+[[noreturn]] void ThrowLastError() {
+    throw EInOutError(static_cast<int>(GetLastError()));
+}
+
+// Owns the open file so that a failure leaving the loader closes it on the way out.
+class FileHandle {
+  public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    HANDLE Get() const { return handle_; }
+
+    // The close of a successful load: its failure is the caller's to report, so it is returned
+    // as a system error code (0 for none) rather than swallowed by the destructor.
+    int Close() {
+        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        return CloseHandle(handle) ? 0 : static_cast<int>(GetLastError());
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+class FileByteSource : public ByteSource {
+  public:
+    explicit FileByteSource(HANDLE handle) : handle_(handle) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+        DWORD got = 0;
+        if (!ReadFile(handle_, buffer, wanted, &got, nullptr)) ThrowLastError();
+        return got;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today) {
+    // Others may read the file meanwhile but not write it, so a file that another program holds
+    // open for writing is refused (a sharing violation) rather than read half-written.
+    FileHandle file(CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError();
+
+    LoadedSettings loaded;
+    FileByteSource source(file.Get());
+    loaded.values = ReadSettings(source);
+    loaded.dateStamp = DateStamp(today.year, today.month, today.day);
+    loaded.closeError = file.Close();
+    return loaded;
+}
+
+}  // namespace kelvray

@@ -1,0 +1,231 @@
+// Settings-file reading over in-memory bytes: line ends, Ctrl-Z, how far it reads, failures, and
+// the date stamp.
+#include "kelvray/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvray {
+namespace {
+
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+// Bytes in memory, handed out at most `chunk` at a time so that a line end can be split across
+// two reads. A read that starts at `guardAt` or later is a reader fault (it asked for bytes it
+// has no use for); a read that starts at `failAt` or later fails as the OS would.
+class MemorySource : public ByteSource {
+  public:
+    struct Options {
+        std::size_t chunk = kUnlimited;
+        std::size_t guardAt = kUnlimited;
+        std::size_t failAt = kUnlimited;
+        int failCode = 0;
+    };
+
+    // The bytes are borrowed: they must outlive the source.
+    MemorySource(std::string_view bytes, Options options) : bytes_(bytes), options_(options) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        if (position_ >= options_.guardAt) throw std::logic_error("read beyond what was needed");
+        if (position_ >= options_.failAt) throw EInOutError(options_.failCode);
+        const std::size_t count =
+            std::min({size, options_.chunk, bytes_.size() - position_, options_.guardAt - position_,
+                      options_.failAt - position_});
+        std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return count;
+    }
+
+    std::size_t Position() const { return position_; }
+
+  private:
+    std::string_view bytes_;
+    Options options_;
+    std::size_t position_ = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+Lines AsLines(const SettingsValues& v) {
+    return {v.CfgDestBase,     v.CfgSource,          v.CfgBackupTime,
+            v.CfgShutdownTime, v.CfgNoShutdownAfter, v.CfgExitTime};
+}
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    Lines expected;
+    // How many bytes the reader may take; a request for more fails the case.
+    std::size_t needed = kUnlimited;
+};
+
+const std::string kCtrlZ(1, '\x1a');
+
+const ReadCase kReadCases[] = {
+    {"six lines with LF", "a\nb\nc\nd\ne\nf\n", {"a", "b", "c", "d", "e", "f"}},
+    {"LF and CR LF mixed", "a\r\nb\nc\r\nd\ne\r\nf", {"a", "b", "c", "d", "e", "f"}},
+    {"last line without a line end",
+     "D:\\Backup\\\nC:\\Work",
+     {"D:\\Backup\\", "C:\\Work", "", "", "", ""}},
+    {"lone CR dropped", "x\ny\n12\r:30\r\n", {"x", "y", "12:30", "", "", ""}},
+    {"CR before CR LF dropped", "ab\r\r\ncd", {"ab", "cd", "", "", "", ""}},
+    {"CR at the very end dropped", "ab\r", {"ab", "", "", "", "", ""}},
+    {"Ctrl-Z starts line 4", "1\n2\n3\n" + kCtrlZ + "4\n5\n6\n", {"1", "2", "3", "", "", ""}, 7},
+    {"Ctrl-Z starts the file", kCtrlZ + "a\nb\nc\n", {"", "", "", "", "", ""}, 1},
+    {"Ctrl-Z after the last line end", "a\nb\n" + kCtrlZ, {"a", "b", "", "", "", ""}},
+    {"Ctrl-Z inside a line is a byte",
+     "a" + kCtrlZ + "b\nc",
+     {"a" + kCtrlZ + "b", "c", "", "", "", ""}},
+    {"UTF-8 mark kept in line 1",
+     "\xEF\xBB\xBF"
+     "D:\\B\\\nx",
+     {"\xEF\xBB\xBF"
+      "D:\\B\\",
+      "x", "", "", "", ""}},
+    {"three lines", "d\r\ns\r\n12:30\r\n", {"d", "s", "12:30", "", "", ""}},
+    {"blanks and tabs kept",
+     " d \n\ts\t\n12:30 \nmanual\n",
+     {" d ", "\ts\t", "12:30 ", "manual", "", ""}},
+    {"empty line 2 does not shift",
+     "d\n\n12:30\n18:00\n23:00\n23:30\n",
+     {"d", "", "12:30", "18:00", "23:00", "23:30"}},
+    {"empty lines", "\n\n\n", {"", "", "", "", "", ""}},
+    {"empty file", "", {"", "", "", "", "", ""}},
+    {"seventh line not read",
+     "1\n2\n3\n4\n5\n6\r\n7 ignored\n8\n",
+     {"1", "2", "3", "4", "5", "6"},
+     13},
+};
+
+// Whole reads, and reads small enough to split CR LF and to end a read on any byte.
+const std::size_t kChunks[] = {1, 2, 3, kUnlimited};
+
+TEST(SettingsFileReadSettings, ReadsLinesByTheFileRules) {
+    for (const ReadCase& c : kReadCases) {
+        for (std::size_t chunk : kChunks) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            MemorySource source(c.bytes, {chunk, c.needed, kUnlimited, 0});
+            EXPECT_EQ(AsLines(ReadSettings(source)), c.expected);
+        }
+    }
+}
+
+TEST(SettingsFileReadSettings, DoesNotReadAHugeRestAfterLineSix) {
+    const std::string sixLines = "1\n2\n3\n4\n5\n6\r\n";
+    // Far more than one buffer of bytes after line 6, none of which the reader may ask for.
+    const std::string bytes = sixLines + std::string(1u << 20, 'x');
+    for (std::size_t chunk : kChunks) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        MemorySource source(bytes, {chunk, sixLines.size(), kUnlimited, 0});
+        EXPECT_EQ(AsLines(ReadSettings(source)), (Lines{"1", "2", "3", "4", "5", "6"}));
+        EXPECT_EQ(source.Position(), sixLines.size());
+    }
+}
+
+TEST(SettingsFileReadSettings, ReadsVeryLongLinesWhole) {
+    // Several megabytes, across many buffer refills, once with lone CRs all along the line.
+    std::string plain(6u << 20, 'p');
+    for (std::size_t i = 0; i < plain.size(); i += 997) plain[i] = static_cast<char>('a' + i % 26);
+    std::string withCarriageReturns;
+    std::string withoutThem;
+    for (std::size_t i = 0; i < (3u << 20); ++i) {
+        const char c = static_cast<char>('a' + i % 26);
+        withCarriageReturns += c;
+        withoutThem += c;
+        if (i % 3 == 0) withCarriageReturns += '\r';
+    }
+    struct LongCase {
+        const char* name;
+        std::string bytes;
+        Lines expected;
+    };
+    const LongCase cases[] = {
+        {"plain", plain + "\r\nsecond", {plain, "second", "", "", "", ""}},
+        {"lone CRs",
+         "first\n" + withCarriageReturns + "\nthird",
+         {"first", withoutThem, "third", "", "", ""}},
+    };
+    for (const LongCase& c : cases) {
+        for (std::size_t chunk : {std::size_t{4093}, kUnlimited}) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            MemorySource source(c.bytes, {chunk, kUnlimited, kUnlimited, 0});
+            const Lines lines = AsLines(ReadSettings(source));
+            ASSERT_EQ(lines.size(), c.expected.size());
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_TRUE(lines[i] == c.expected[i])
+                    << "line " << i + 1 << " differs, length " << lines[i].size() << " instead of "
+                    << c.expected[i].size();
+            }
+        }
+    }
+}
+
+TEST(SettingsFileReadSettings, ReadFailurePropagatesWithItsCode) {
+    const std::string bytes = "D:\\B\\\r\nC:\\Work\r\n12:30\r\n";
+    struct FailCase {
+        std::size_t failAt;
+        std::size_t chunk;
+        int code;
+    };
+    // At the first read, inside line 1, between its CR and LF, at the end test after line 1,
+    // inside line 2, and at the end test for line 4 of this three-line file.
+    const FailCase cases[] = {{0, kUnlimited, 5},
+                              {3, 1, 5},
+                              {6, 1, 3},
+                              {7, 2, 32},
+                              {12, 1, 4},
+                              {bytes.size(), 1, 38},
+                              {bytes.size(), kUnlimited, 38}};
+    for (const FailCase& c : cases) {
+        SCOPED_TRACE("fail at " + std::to_string(c.failAt) + ", chunk " + std::to_string(c.chunk));
+        MemorySource source(bytes, {c.chunk, kUnlimited, c.failAt, c.code});
+        try {
+            ReadSettings(source);
+            ADD_FAILURE() << "no failure";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Code(), c.code);
+            EXPECT_EQ(e.what(), InOutErrorMessage(c.code));
+        }
+    }
+}
+
+TEST(SettingsFileInOutError, MessageFollowsTheCode) {
+    const struct {
+        int code;
+        const char* message;
+    } cases[] = {
+        {2, "File not found"},     {3, "Invalid filename"}, {4, "Too many open files"},
+        {5, "File access denied"}, {32, "I/O error 32"},    {0, "I/O error 0"},
+        {1, "I/O error 1"},        {6, "I/O error 6"},      {1392, "I/O error 1392"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InOutErrorMessage(c.code), c.message) << c.code;
+        const EInOutError error(c.code);
+        EXPECT_EQ(error.Code(), c.code);
+        EXPECT_STREQ(error.what(), c.message);
+    }
+}
+
+TEST(SettingsFileDateStamp, WritesYearMonthDay) {
+    const struct {
+        int year, month, day;
+        const char* stamp;
+    } cases[] = {
+        {2024, 3, 15, "20240315"}, {2024, 3, 5, "20240305"},   {2024, 4, 5, "20240405"},
+        {2024, 5, 3, "20240503"},  {1999, 12, 31, "19991231"}, {2000, 1, 1, "20000101"},
+        {987, 6, 7, "09870607"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateStamp(c.year, c.month, c.day), c.stamp);
+    }
+}
+
+}  // namespace
+}  // namespace kelvray
