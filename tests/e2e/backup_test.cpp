@@ -1,0 +1,300 @@
+// "Backup now": the confirmation, the archiver's exact command line, the status line set when
+// the archiver has ended, and a real ZIP written by the real 7-Zip console program.
+#include <string>
+#include <vector>
+
+#include "kelvray_test.h"
+
+namespace kelvray::e2e {
+namespace {
+
+constexpr const char* kRunsFile = "archiver-runs.txt";
+constexpr const char* kFinished = "Backup Finished ";
+constexpr const char* kFail = "Backup Fail ";
+
+std::string Settings(const std::string& destinationBase, const std::string& source) {
+    return destinationBase + "\r\n" + source + "\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
+}
+
+// Runs a console program to its end with its output discarded; returns its exit code.
+DWORD RunToEnd(std::string commandLine, const std::string& folder) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE nul =
+        CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.c_str(), &startup, &started);
+    CloseHandle(nul);
+    if (!ok) throw std::runtime_error("could not start " + commandLine);
+    CloseHandle(started.hThread);
+    const DWORD waited = WaitForSingleObject(started.hProcess, 60000);
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 255);
+    CloseHandle(started.hProcess);
+    if (waited != WAIT_OBJECT_0) throw std::runtime_error(commandLine + " did not end in 60 s");
+    return code;
+}
+
+template <typename Base>
+class BackupFixture : public KelvrayFixture<Base> {
+  protected:
+    void SetUp() override {
+        if (NearMidnight())
+            GTEST_SKIP() << "the date stamp or the status time could straddle midnight";
+    }
+
+    // The recording stand-in as the archiver that the program finds in its current directory.
+    void PutStandIn(DWORD exitCode, bool hold) {
+        this->folder.CopyIn(FakeArchiverExe(), "7z.exe");
+        this->folder.Write("archiver-exit-code.txt", std::to_string(exitCode));
+        if (hold) this->folder.Write("archiver-hold", "");
+    }
+
+    // The command lines that the stand-in recorded, one per run.
+    std::vector<std::string> Runs() const {
+        std::vector<std::string> runs;
+        const std::string text = this->folder.Read(kRunsFile).value_or("");
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            runs.push_back(text.substr(start, end - start));
+        return runs;
+    }
+    std::vector<std::string> WaitForRuns(std::size_t count) {
+        WaitFor([&] { return Runs().size() >= count; }, kWindowDeadline);
+        return Runs();
+    }
+
+    // "Backup now" clicked and its question answered; returns once the handler has returned.
+    void BackUp(Answer answer) {
+        this->program->Click(kIdSpeedButton2);
+        HWND dialog = this->WaitForConfirmation("To process backup");
+        PostAnswer(dialog, answer);
+        this->program->WaitGone(dialog);
+        this->program->Sync();
+    }
+
+    std::string Status() { return this->program->Text(kIdLabel7); }
+    std::string WaitForStatus(Milliseconds timeout) {
+        std::string status = kBlankStatus;
+        WaitFor(
+            [&] {
+                status = Status();
+                return status != kBlankStatus;
+            },
+            timeout);
+        return status;
+    }
+    std::string StatusColour() {
+        return InkColour(this->program->Control(kIdLabel7), this->program->Main(),
+                         Milliseconds{10000});
+    }
+    void WaitForFirstFocus() {
+        HWND main = this->program->Main();
+        ASSERT_TRUE(WaitFor([&] { return FocusOf(main) == this->program->Control(kIdEdit1); },
+                            Milliseconds{5000}))
+            << "Edit1 did not get the first focus";
+    }
+};
+
+using BackupTest = BackupFixture<::testing::Test>;
+template <typename Row>
+using BackupTableTest = BackupFixture<::testing::TestWithParam<Row>>;
+
+struct ConfirmationCase {
+    const char* name;
+    Answer answer;
+    int emptiedField;  // a field emptied before the click, or 0
+    bool launches;
+};
+
+const ConfirmationCase kConfirmationCases[] = {
+    {"EnterAnswersYesAndLaunches", Answer::kEnter, 0, true},
+    {"EscapeAnswersNo", Answer::kEscape, 0, false},
+    {"CloseButtonAnswersCancel", Answer::kCloseButton, 0, false},
+    {"AltF4AnswersCancel", Answer::kAltF4, 0, false},
+    {"YesWithEmptySourceDoesNothing", Answer::kEnter, kIdEdit3, false},
+    {"YesWithEmptyDestinationDoesNothing", Answer::kEnter, kIdEdit4, false},
+};
+
+using ConfirmationTest = BackupTableTest<ConfirmationCase>;
+
+TEST_P(ConfirmationTest, OnlyYesWithBothFieldsLaunches) {
+    const ConfirmationCase& row = GetParam();
+    PutStandIn(0, false);
+    StartWith(Settings(folder.At("day-"), folder.At("data")));
+    WaitForFirstFocus();
+    if (row.emptiedField) program->SetText(row.emptiedField, "");
+
+    const int asked = SecondOfDay();
+    BackUp(row.answer);
+    // The buttons never take the focus, so the field that had it has it again.
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(program->Main()) == program->Control(kIdEdit1); },
+                        Milliseconds{5000}))
+        << "the focus did not come back to Edit1";
+
+    if (row.launches) {
+        const auto runs = WaitForRuns(1);
+        ASSERT_EQ(runs.size(), 1u) << "the archiver was not started once";
+        EXPECT_EQ(runs[0],
+                  "7z.exe a -tzip " + program->Text(kIdEdit4) + " " + program->Text(kIdEdit3));
+        const std::string status = WaitForStatus(kWindowDeadline);
+        EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
+        EXPECT_EQ(StatusColour(), "green");
+    } else {
+        // A launch would show as a running stand-in or, once it has ended, as its record.
+        EXPECT_TRUE(ChildProcesses(program->ProcessId(), "7z.exe").empty()) << "an archiver runs";
+        EXPECT_FALSE(folder.Exists(kRunsFile)) << "an archiver was started";
+        EXPECT_EQ(Status(), kBlankStatus);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest, ::testing::ValuesIn(kConfirmationCases),
+                         RowName());
+
+struct CommandLineCase {
+    const char* name;
+    const char* destination;  // Edit4, set before the click
+    const char* source;       // Edit3
+    const char* commandLine;
+};
+
+const CommandLineCase kCommandLineCases[] = {
+    {"WildcardSource", "D:\\b\\day", "C:\\data\\*.doc",
+     "7z.exe a -tzip D:\\b\\day C:\\data\\*.doc"},
+    {"BlankInSourceIsNotQuoted", "D:\\b\\day", "C:\\My Files",
+     "7z.exe a -tzip D:\\b\\day C:\\My Files"},
+    {"FieldsOfBlanksAreNotEmpty", " ", "  ",
+     "7z.exe a -tzip "
+     " "
+     " "
+     "  "},
+};
+
+using CommandLineTest = BackupTableTest<CommandLineCase>;
+
+TEST_P(CommandLineTest, ArchiverReceivesTheFieldsAsTheyAreAtTheClick) {
+    const CommandLineCase& row = GetParam();
+    PutStandIn(0, false);
+    StartWith(Settings("C:\\from-file\\", "C:\\from-file"));
+    program->SetText(kIdEdit4, row.destination);
+    program->SetText(kIdEdit3, row.source);
+    BackUp(Answer::kEnter);
+    const auto runs = WaitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], row.commandLine);
+    EXPECT_NE(WaitForStatus(kWindowDeadline), kBlankStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CommandLineTest, ::testing::ValuesIn(kCommandLineCases),
+                         RowName());
+
+struct ArchiverEndCase {
+    const char* name;
+    DWORD exitCode;
+    const char* status;
+    const char* colour;
+};
+
+const ArchiverEndCase kArchiverEndCases[] = {
+    {"ExitCodeZeroIsFinished", 0, kFinished, "green"},
+    {"ExitCodeOneIsFail", 1, kFail, "red"},
+    {"ExitCodeTwoIsFail", 2, kFail, "red"},
+};
+
+using ArchiverEndTest = BackupTableTest<ArchiverEndCase>;
+
+TEST_P(ArchiverEndTest, StatusComesWhenTheArchiverEndsAndTheWindowAnswersMeanwhile) {
+    const ArchiverEndCase& row = GetParam();
+    PutStandIn(row.exitCode, true);
+    StartWith(Settings(folder.At("day-"), folder.At("data")));
+    BackUp(Answer::kEnter);
+    ASSERT_EQ(WaitForRuns(1).size(), 1u) << "the archiver was not started";
+    EXPECT_EQ(ChildProcesses(program->ProcessId(), "7z.exe").size(), 1u);
+
+    // Held across two clock seconds, so that a time taken at the launch cannot pass for the end.
+    HWND main = program->Main();
+    const int releaseAt = SecondOfDay() + 2;
+    bool answers = true;
+    std::string status = kBlankStatus;
+    WaitFor(
+        [&] {
+            answers = Answers(main, Milliseconds{1000});
+            status = Status();
+            return !answers || status != kBlankStatus || SecondOfDay() >= releaseAt;
+        },
+        Milliseconds{10000});
+    EXPECT_TRUE(answers) << "the window did not answer while the archiver ran";
+    EXPECT_EQ(status, kBlankStatus) << "the status line was set while the archiver still ran";
+
+    const int released = SecondOfDay();
+    folder.Remove("archiver-hold");
+    status = WaitForStatus(kWindowDeadline);
+    EXPECT_TRUE(IsPrefixAndTimeBetween(status, row.status, released, SecondOfDay())) << status;
+    EXPECT_EQ(StatusColour(), row.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitCodes, ArchiverEndTest, ::testing::ValuesIn(kArchiverEndCases),
+                         RowName());
+
+TEST_F(BackupTest, RealArchiverWritesTheZipWithTheSourcesFiles) {
+    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.MakeFolder("data");
+    folder.MakeFolder("data\\sub");
+    folder.Write("data\\notes.txt", "first file\r\n");
+    folder.Write("data\\sub\\table.bin", std::string("\x00\x01\x02\xFF binary", 11));
+    folder.MakeFolder("archives");
+    StartWith(Settings(folder.At("archives\\day-"), folder.At("data")));
+
+    const int asked = SecondOfDay();
+    BackUp(Answer::kEnter);
+    const std::string status = WaitForStatus(Milliseconds{60000});
+    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
+    EXPECT_EQ(StatusColour(), "green");
+
+    // 7-Zip gives an archive name without an extension the extension of its type.
+    const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
+    const auto bytes = folder.Read(archive);
+    ASSERT_TRUE(bytes.has_value()) << archive << " was not written";
+    EXPECT_EQ(bytes->substr(0, 4), std::string("PK\x03\x04")) << "not a ZIP archive";
+
+    folder.MakeFolder("unpacked");
+    ASSERT_EQ(RunToEnd("\"" + folder.At("7z.exe") + "\" x -y -o" + folder.At("unpacked") + " " +
+                           folder.At(archive),
+                       folder.Path()),
+              0u);
+    auto expected = FilesBelow(folder.At("data"));
+    for (auto& file : expected) file.first = "data\\" + file.first;
+    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+}
+
+TEST_F(BackupTest, RealArchiverWithAMissingSourceEndsInFail) {
+    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    StartWith(Settings(folder.At("day-"), folder.At("missing")));
+    const int asked = SecondOfDay();
+    BackUp(Answer::kEnter);
+    const std::string status = WaitForStatus(Milliseconds{60000});
+    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFail, asked, SecondOfDay())) << status;
+    EXPECT_EQ(StatusColour(), "red");
+}
+
+TEST_F(BackupTest, NoArchiverToBeFoundFailsAtOnce) {
+    const std::string exe = KelvrayExe();
+    ASSERT_EQ(GetFileAttributesA((exe.substr(0, exe.find_last_of('\\')) + "\\7z.exe").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "a 7z.exe stands beside kelvray.exe, where the program would find it";
+    StartWith(Settings(folder.At("day-"), folder.At("data")));
+    const int asked = SecondOfDay();
+    BackUp(Answer::kEnter);
+    const std::string status = WaitForStatus(Milliseconds{2000});
+    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFail, asked, SecondOfDay())) << status;
+    EXPECT_EQ(StatusColour(), "red");
+}
+
+}  // namespace
+}  // namespace kelvray::e2e

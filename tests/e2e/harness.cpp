@@ -1,0 +1,609 @@
+// Drives the built kelvray.exe from outside, through the window system only.
+#include "harness.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace kelvray::e2e {
+namespace {
+
+constexpr Milliseconds kPollInterval{20};
+constexpr UINT kSendTimeoutMs = 5000;
+
+// Window coordinates are read in physical pixels, also on a display scaled above 96 DPI.
+[[maybe_unused]] const bool dpiAware = SetProcessDPIAware() != FALSE;
+
+std::string LastErrorText(const std::string& what) {
+    return what + " failed with error " + std::to_string(GetLastError());
+}
+
+struct FindArguments {
+    DWORD processId;
+    const std::string* className;
+    std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
+    auto* arguments = reinterpret_cast<FindArguments*>(parameter);
+    if (arguments->processId != 0 && ProcessOf(window) != arguments->processId) return TRUE;
+    if (ClassName(window) == *arguments->className) arguments->found->push_back(window);
+    return TRUE;
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string full = path + "\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+void CollectFiles(const std::string& root, const std::string& relative,
+                  std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string folder = relative.empty() ? root : root + "\\" + relative;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = relative.empty() ? name : relative + "\\" + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CollectFiles(root, path, files);
+        } else {
+            HANDLE file = CreateFileA((root + "\\" + path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            std::string bytes;
+            if (file != INVALID_HANDLE_VALUE) {
+                char buffer[4096];
+                DWORD got = 0;
+                while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+                    bytes.append(buffer, got);
+                CloseHandle(file);
+            }
+            files.emplace_back(path, bytes);
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+std::string LocaleItem(LCTYPE item) {
+    char buffer[256] = {};
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, item, buffer, sizeof buffer) == 0) return {};
+    return buffer;
+}
+
+LPARAM KeyParameter(UINT virtualKey, bool up, bool alt) {
+    LPARAM parameter = 1 | (static_cast<LPARAM>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16);
+    if (alt) parameter |= LPARAM{1} << 29;
+    if (up) parameter |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
+    return parameter;
+}
+
+HWND KeyTarget(HWND dialog) {
+    HWND focus = FocusOf(dialog);
+    return focus && (focus == dialog || IsChild(dialog, focus)) ? focus : dialog;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& condition, Milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+void WaitOrThrow(const std::function<bool()>& condition, Milliseconds timeout,
+                 const std::string& what) {
+    if (!WaitFor(condition, timeout))
+        throw std::runtime_error("timed out after " + std::to_string(timeout.count()) +
+                                 " ms waiting for " + what);
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string WindowsPath(const std::string& path) {
+    if (path.empty() || path[0] != '/') return path;
+    std::string windows = "Z:" + path;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+namespace {
+std::string RequiredPath(const char* variable) {
+    const std::string value = Environment(variable);
+    if (value.empty())
+        throw std::runtime_error(std::string(variable) + " is not set: run the tests with ctest");
+    return WindowsPath(value);
+}
+}  // namespace
+
+std::string KelvrayExe() {
+    return RequiredPath("KELVRAY_EXE");
+}
+std::string FakeArchiverExe() {
+    return RequiredPath("KELVRAY_FAKE_ARCHIVER");
+}
+std::string RealArchiverExe() {
+    return RequiredPath("KELVRAY_7ZIP");
+}
+
+TestFolder::TestFolder() {
+    static std::atomic<int> serial{0};
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string base = temp;
+    if (!base.empty() && base.back() == '\\') base.pop_back();
+    path_ = base + "\\kelvray-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++serial) + "-" + std::to_string(GetTickCount());
+    if (!CreateDirectoryA(path_.c_str(), nullptr))
+        throw std::runtime_error(LastErrorText("creating " + path_));
+}
+
+TestFolder::~TestFolder() {
+    // A held stand-in archiver is let go, so that nothing keeps the folder busy.
+    DeleteFileA(At("archiver-hold").c_str());
+    WaitFor(
+        [&] {
+            RemoveTree(path_);
+            return GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
+        },
+        Milliseconds{10000});
+}
+
+void TestFolder::Write(const std::string& name, const std::string& bytes) const {
+    HANDLE file = CreateFileA(At(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error(LastErrorText("creating " + name));
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != bytes.size()) throw std::runtime_error(LastErrorText("writing " + name));
+}
+
+std::optional<std::string> TestFolder::Read(const std::string& name) const {
+    HANDLE file = CreateFileA(At(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool TestFolder::Exists(const std::string& name) const {
+    return GetFileAttributesA(At(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void TestFolder::Remove(const std::string& name) const {
+    if (!DeleteFileA(At(name).c_str())) throw std::runtime_error(LastErrorText("deleting " + name));
+}
+
+void TestFolder::MakeFolder(const std::string& name) const {
+    if (!CreateDirectoryA(At(name).c_str(), nullptr))
+        throw std::runtime_error(LastErrorText("creating folder " + name));
+}
+
+void TestFolder::CopyIn(const std::string& source, const std::string& name) const {
+    if (!CopyFileA(source.c_str(), At(name).c_str(), FALSE))
+        throw std::runtime_error(LastErrorText("copying " + source));
+}
+
+std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    CollectFiles(folder, "", files);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ClassName(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className) {
+    std::vector<HWND> found;
+    FindArguments arguments{processId, &className, &found};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&arguments));
+    return found;
+}
+
+HWND FindTopLevel(DWORD processId, const std::string& className, const char* title,
+                  bool visibleOnly) {
+    for (HWND window : TopLevelWindows(processId, className)) {
+        if (visibleOnly && !IsWindowVisible(window)) continue;
+        if (title) {
+            // For another process's window this reads the caption without sending a message,
+            // so a busy program does not stall the search.
+            char caption[256] = {};
+            GetWindowTextA(window, caption, sizeof caption);
+            if (std::strcmp(caption, title) != 0) continue;
+        }
+        return window;
+    }
+    return nullptr;
+}
+
+DWORD ThreadOf(HWND window) {
+    return GetWindowThreadProcessId(window, nullptr);
+}
+
+DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+std::string TextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length))
+        throw std::runtime_error("window " + ClassName(window) +
+                                 " did not answer WM_GETTEXTLENGTH");
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
+                             SMTO_NORMAL, kSendTimeoutMs, &copied))
+        throw std::runtime_error("window " + ClassName(window) + " did not answer WM_GETTEXT");
+    text.resize(copied);
+    return text;
+}
+
+void SetTextOf(HWND window, const std::string& text) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_NORMAL, kSendTimeoutMs, &result))
+        throw std::runtime_error("window " + ClassName(window) + " did not answer WM_SETTEXT");
+}
+
+bool Answers(HWND window, Milliseconds timeout) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                               static_cast<UINT>(timeout.count()), &result) != 0;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(ThreadOf(window), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+void PostClick(HWND button) {
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void PostDoubleClick(HWND control) {
+    RECT client;
+    GetClientRect(control, &client);
+    const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(control, WM_LBUTTONUP, 0, point);
+    PostMessageA(control, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    PostMessageA(control, WM_LBUTTONUP, 0, point);
+}
+
+void PostKey(HWND dialog, UINT virtualKey) {
+    HWND target = KeyTarget(dialog);
+    PostMessageA(target, WM_KEYDOWN, virtualKey, KeyParameter(virtualKey, false, false));
+    PostMessageA(target, WM_KEYUP, virtualKey, KeyParameter(virtualKey, true, false));
+}
+
+void PostAltF4(HWND dialog) {
+    HWND target = KeyTarget(dialog);
+    PostMessageA(target, WM_SYSKEYDOWN, VK_F4, KeyParameter(VK_F4, false, true));
+    PostMessageA(target, WM_SYSKEYUP, VK_F4, KeyParameter(VK_F4, true, true));
+}
+
+void PostCloseButton(HWND window) {
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+const char* AnswerName(Answer answer) {
+    switch (answer) {
+        case Answer::kEnter:
+            return "Enter";
+        case Answer::kEscape:
+            return "Escape";
+        case Answer::kCloseButton:
+            return "CloseButton";
+        case Answer::kAltF4:
+            return "AltF4";
+    }
+    return "?";
+}
+
+void PostAnswer(HWND dialog, Answer answer) {
+    switch (answer) {
+        case Answer::kEnter:
+            PostKey(dialog, VK_RETURN);
+            break;
+        case Answer::kEscape:
+            PostKey(dialog, VK_ESCAPE);
+            break;
+        case Answer::kCloseButton:
+            PostCloseButton(dialog);
+            break;
+        case Answer::kAltF4:
+            PostAltF4(dialog);
+            break;
+    }
+}
+
+std::string MessageBoxText(HWND box) {
+    HWND text = GetDlgItem(box, 0xFFFF);
+    if (!text) throw std::runtime_error("the message box has no text control 0xFFFF");
+    return TextOf(text);
+}
+
+std::vector<std::string> StaticTexts(HWND dialog) {
+    std::vector<std::string> texts;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) != "Static") continue;
+        std::string text = TextOf(child);
+        if (!text.empty()) texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::optional<InkCount> CountInk(HWND control, HWND topLevel) {
+    RECT area;
+    if (!GetWindowRect(control, &area)) return std::nullopt;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    // The screen shows the label only where no other window lies over it.
+    const POINT probes[] = {{area.left + 1, area.top + 1},
+                            {area.right - 2, area.top + 1},
+                            {area.left + 1, area.bottom - 2},
+                            {area.right - 2, area.bottom - 2},
+                            {(area.left + area.right) / 2, (area.top + area.bottom) / 2}};
+    for (POINT probe : probes) {
+        HWND under = WindowFromPoint(probe);
+        if (!under || GetAncestor(under, GA_ROOT) != topLevel) return std::nullopt;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    const BOOL copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    InkCount count;
+    if (copied && bits) {
+        const auto* pixel = static_cast<const unsigned char*>(bits);  // blue, green, red, unused
+        for (int i = 0; i < width * height; ++i, pixel += 4) {
+            if (pixel[0] == 0 && pixel[1] == 128 && pixel[2] == 0) ++count.green;
+            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255) ++count.red;
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!copied) return std::nullopt;
+    return count;
+}
+
+std::string InkColour(HWND control, HWND topLevel, Milliseconds timeout) {
+    // A bold 24-pixel text has far more solid pixels than this; stray pixels do not reach it.
+    constexpr int kEnough = 20;
+    std::string seen = "the status line covered by another window";
+    std::string verdict;
+    WaitFor(
+        [&] {
+            const auto count = CountInk(control, topLevel);
+            if (!count) return false;
+            seen = "green pixels " + std::to_string(count->green) + ", red pixels " +
+                   std::to_string(count->red);
+            if (count->green >= kEnough && count->red == 0) verdict = "green";
+            if (count->red >= kEnough && count->green == 0) verdict = "red";
+            return !verdict.empty();
+        },
+        timeout);
+    return verdict.empty() ? seen : verdict;
+}
+
+std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName) {
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        throw std::runtime_error(LastErrorText("process snapshot"));
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID == parentId &&
+            _stricmp(entry.szExeFile, exeName.c_str()) == 0)
+            children.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return children;
+}
+
+Kelvray::Kelvray(const std::string& folder, std::optional<WORD> showCommand) {
+    const std::string exe = KelvrayExe();
+    std::string commandLine = "\"" + exe + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (showCommand) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showCommand;
+    }
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &started))
+        throw std::runtime_error(LastErrorText("starting " + exe));
+    CloseHandle(started.hThread);
+    process_ = started.hProcess;
+    processId_ = started.dwProcessId;
+}
+
+Kelvray::~Kelvray() {
+    if (Running()) Close();
+    CloseHandle(process_);
+}
+
+bool Kelvray::Running() const {
+    return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+HWND Kelvray::WaitForWindow(const std::string& className, const char* title, bool visibleOnly,
+                            Milliseconds timeout) const {
+    HWND found = nullptr;
+    WaitOrThrow(
+        [&] {
+            found = FindTopLevel(processId_, className, title, visibleOnly);
+            if (!found && !Running())
+                throw std::runtime_error("kelvray ended while a window of class " + className +
+                                         " was awaited");
+            return found != nullptr;
+        },
+        timeout,
+        (visibleOnly ? "a visible window of class " : "a window of class ") + className +
+            (title ? std::string(" titled \"") + title + "\"" : std::string()));
+    return found;
+}
+
+HWND Kelvray::Main() {
+    if (!main_ || !IsWindow(main_)) main_ = WaitForWindow("TMain", nullptr, true);
+    return main_;
+}
+
+HWND Kelvray::Control(int id) {
+    HWND control = GetDlgItem(Main(), id);
+    if (!control) throw std::runtime_error("the main window has no control " + std::to_string(id));
+    return control;
+}
+
+void Kelvray::Tick(unsigned timerId) {
+    PostMessageA(Main(), WM_TIMER, timerId, 0);
+}
+
+void Kelvray::Sync() {
+    if (!Answers(Main(), Milliseconds{kSendTimeoutMs}))
+        throw std::runtime_error("the main window did not answer within 5 s");
+}
+
+HWND Kelvray::WaitForDialog(const char* caption, Milliseconds timeout) const {
+    return WaitForWindow("#32770", caption, true, timeout);
+}
+
+void Kelvray::WaitGone(HWND window, Milliseconds timeout) const {
+    WaitOrThrow([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeout,
+                "window of class " + ClassName(window) + " to close");
+}
+
+std::optional<DWORD> Kelvray::Close(Milliseconds timeout) {
+    if (Running()) {
+        HWND main = FindTopLevel(processId_, "TMain", nullptr, false);
+        if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+        if (!main ||
+            WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) {
+            TerminateProcess(process_, 255);
+            WaitForSingleObject(process_, INFINITE);
+            return std::nullopt;
+        }
+    }
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+std::optional<DWORD> Kelvray::WaitForExit(Milliseconds timeout) {
+    if (WaitForSingleObject(process_, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+bool NearMidnight(std::chrono::minutes margin) {
+    const int second = SecondOfDay();
+    const int limit = static_cast<int>(std::chrono::seconds(margin).count());
+    return second < limit || second >= 86400 - limit;
+}
+
+std::string TodayStamp() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+    return stamp;
+}
+
+int SecondOfDay() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+}
+
+std::string LongTimeText(int secondOfDay) {
+    // The program writes the hour, the locale's separator, minutes and seconds, and the
+    // designator before or after as the locale's number items say.
+    const bool twelveHour = LocaleItem(LOCALE_ITIME) == "0";
+    const bool leadingZero =
+        LocaleItem(LOCALE_ITLZERO) != "0" && !LocaleItem(LOCALE_ITLZERO).empty();
+    const bool markFirst =
+        LocaleItem(LOCALE_ITIMEMARKPOSN) != "0" && !LocaleItem(LOCALE_ITIMEMARKPOSN).empty();
+    const std::string separator = "'" + LocaleItem(LOCALE_STIME) + "'";
+    std::string picture = twelveHour ? (leadingZero ? "hh" : "h") : (leadingZero ? "HH" : "H");
+    picture += separator + "mm" + separator + "ss";
+    if (twelveHour) picture = markFirst ? "tt " + picture : picture + " tt";
+    SYSTEMTIME time;
+    GetLocalTime(&time);
+    time.wHour = static_cast<WORD>(secondOfDay / 3600);
+    time.wMinute = static_cast<WORD>(secondOfDay / 60 % 60);
+    time.wSecond = static_cast<WORD>(secondOfDay % 60);
+    time.wMilliseconds = 0;
+    char text[128] = {};
+    GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &time, picture.c_str(), text, sizeof text);
+    return text;
+}
+
+bool IsPrefixAndTimeBetween(const std::string& text, const std::string& prefix, int from, int to) {
+    if (text.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string time = text.substr(prefix.size());
+    for (int second = from; second <= to; ++second)
+        if (time == LongTimeText(second)) return true;
+    return false;
+}
+
+}  // namespace kelvray::e2e

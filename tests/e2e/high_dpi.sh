@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The main window's outer rectangle on a 144 DPI display, in a throwaway copy of the test prefix
+# set to that DPI; the rectangle test checks that it sees that DPI.
+# Usage: high_dpi.sh KELVRAY_EXE E2E_TESTS_EXE
+set -euo pipefail
+kelvray_exe=$1
+tests_exe=$2
+: "${KELVRAY_WINEPREFIX:?KELVRAY_WINEPREFIX is not set: run the tests through ./test}"
+: "${DISPLAY:?DISPLAY is not set: run the tests through ./test}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kelvray-high-dpi.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp -a "$KELVRAY_WINEPREFIX" "$WINEPREFIX"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+# The display's DPI is read when the session starts.
+wineserver -k
+wineserver -w
+
+export KELVRAY_EXE=$kelvray_exe KELVRAY_E2E_EXPECT_DPI=144
+# The filter must select the one test, and it must pass rather than skip.
+wine "$tests_exe" --gtest_filter='MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' |
+    tee "$work/result.txt"
+grep -q '^\[  PASSED  \] 1 test' "$work/result.txt" || { echo "FAIL: the rectangle test did not pass" >&2; exit 1; }
+grep -q '^\[  SKIPPED \]' "$work/result.txt" && { echo "FAIL: the rectangle test was skipped" >&2; exit 1; }
+echo "PASS"
