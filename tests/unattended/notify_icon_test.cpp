@@ -1,0 +1,111 @@
+// "Hide" and the notification-area icon: the window and its taskbar button go and the icon
+// comes; a press of the left or right button on the icon brings the window back as it was;
+// every "Hide" requests the add, and a restarted taskbar gets the icon again.
+#include <array>
+#include <string>
+
+#include "unattended_test.h"
+
+namespace kelvray::e2e {
+namespace {
+
+constexpr UINT kMouseMove = 0x0200;
+constexpr UINT kLeftButtonDown = 0x0201;
+constexpr UINT kLeftButtonUp = 0x0202;
+constexpr UINT kRightButtonDown = 0x0204;
+constexpr UINT kRightButtonUp = 0x0205;
+
+constexpr std::array<int, 7> kTextControls = {kIdEdit1, kIdEdit2, kIdEdit3, kIdEdit4,
+                                              kIdEdit5, kIdEdit6, kIdLabel7};
+
+struct PressCase {
+    const char* name;
+    UINT press;
+};
+
+const PressCase kPressCases[] = {
+    {"LeftButtonPress", kLeftButtonDown},
+    {"RightButtonPress", kRightButtonDown},
+};
+
+using IconPressTest = UnattendedTableTest<PressCase>;
+
+TEST_P(IconPressTest, OnlyAButtonPressShowsTheWindowAsItWas) {
+    StartIdle();
+    HWND main = program->Main();
+    HWND application = ApplicationWindow(program->ProcessId());
+    ASSERT_FALSE(IconPresent(main)) << "an icon is there before \"Hide\"";
+    Set(kIdEdit3, "C:\\shown again");
+    FocusField(main, kIdEdit3);
+    RECT before{};
+    GetWindowRect(main, &before);
+    std::array<std::string, kTextControls.size()> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = program->Text(kTextControls[i]);
+
+    Hide();
+    EXPECT_TRUE(IconPresent(main)) << "\"Hide\" did not add the icon";
+    for (UINT ignored : {kMouseMove, kLeftButtonUp, kRightButtonUp}) PostIconMessage(ignored);
+    Settle();
+    EXPECT_FALSE(IsWindowVisible(main)) << "a move or a button release showed the window";
+    EXPECT_FALSE(IsWindowVisible(application)) << "a move or a release showed the taskbar button";
+
+    PostIconMessage(GetParam().press);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
+        << "the press did not show the window";
+    EXPECT_TRUE(IsWindowVisible(application)) << "the taskbar button did not come back";
+    RECT after{};
+    GetWindowRect(main, &after);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "the window came back at another place or size";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(program->Text(kTextControls[i]), texts[i]) << "control " << kTextControls[i];
+    EXPECT_TRUE(
+        WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); }, Milliseconds{5000}))
+        << "the focus did not come back to Edit3";
+    EXPECT_TRUE(IconPresent(main)) << "the icon went when the window came back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, IconPressTest, ::testing::ValuesIn(kPressCases), RowName());
+
+using IconTest = UnattendedTest;
+
+TEST_F(IconTest, EveryHideRequestsTheAddAndHidesWhileTheIconIsThere) {
+    StartIdle();
+    HWND main = program->Main();
+    Hide();
+    ASSERT_TRUE(IconPresent(main));
+
+    // The icon is still there: the add is refused, the window hides all the same.
+    PostIconMessage(kLeftButtonDown);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline));
+    Hide();
+    EXPECT_TRUE(IconPresent(main));
+
+    // The icon is gone: the second "Hide" adds it again.
+    ASSERT_TRUE(DeleteIcon(main));
+    PostIconMessage(kLeftButtonDown);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline));
+    ASSERT_FALSE(IconPresent(main));
+    Hide();
+    EXPECT_TRUE(IconPresent(main)) << "\"Hide\" did not request the add again";
+}
+
+TEST_F(IconTest, TaskbarCreatedAddsTheIconAgainOnceHideHasAddedIt) {
+    StartIdle();
+    HWND main = program->Main();
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    ASSERT_NE(taskbarCreated, 0u);
+
+    PostMessageA(main, taskbarCreated, 0, 0);
+    Settle();
+    EXPECT_FALSE(IconPresent(main)) << "a restarted taskbar got an icon before any \"Hide\"";
+
+    Hide();
+    ASSERT_TRUE(DeleteIcon(main)) << "\"Hide\" did not add the icon";
+    PostMessageA(main, taskbarCreated, 0, 0);
+    Settle();
+    EXPECT_TRUE(IconPresent(main)) << "the icon did not come back after \"TaskbarCreated\"";
+    EXPECT_FALSE(IsWindowVisible(main));
+}
+
+}  // namespace
+}  // namespace kelvray::e2e

@@ -1,0 +1,140 @@
+// Works the running kelvray inside the throwaway Wine prefix of the shutdown-check test, where
+// the session's end takes every process with it, so the verdict is left to the watching script.
+//   power_off_check_driver sentinel SECONDS    a windowed program that only waits; exits 3 when
+//                                              its time runs out, so an earlier end came from
+//                                              outside
+//   power_off_check_driver backup-now          "Backup now" answered Yes; waits for the archiver
+//   power_off_check_driver backup-check        a backup time a minute ago and the backup check's
+//                                              tick; waits for the archiver
+//   power_off_check_driver archiver-ended      waits until kelvray's archivers have ended
+//   power_off_check_driver shutdown-tick stays a shutdown time past and a not-shutdown-after
+//   power_off_check_driver shutdown-tick ends  time ahead, and the shutdown check's tick; "stays"
+//                                              then checks that kelvray goes on answering
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "control_ids.h"
+#include "unattended_harness.h"
+
+namespace {
+
+using namespace kelvray;
+using namespace kelvray::e2e;
+
+constexpr const char* kSentinelClass = "KelvraySentinel";
+constexpr Milliseconds kArchiverDeadline{20000};
+
+int RunSentinel(int seconds) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kSentinelClass;
+    RegisterClassA(&windowClass);
+    CreateWindowA(kSentinelClass, "sentinel", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                  windowClass.hInstance, nullptr);
+    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    return 3;
+}
+
+HWND KelvrayMain() {
+    HWND main = nullptr;
+    WaitOrThrow(
+        [&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, true)) != nullptr; },
+        kWindowDeadline, "kelvray's main window");
+    return main;
+}
+
+void SetField(HWND main, int id, const std::string& text) {
+    SetTextOf(GetDlgItem(main, id), text);
+}
+
+void WaitForArchivers(DWORD kelvray, std::size_t count) {
+    WaitOrThrow([&] { return RunningArchivers(kelvray) == count; }, kArchiverDeadline,
+                std::to_string(count) + " running archiver(s) of kelvray");
+}
+
+int BackupNow() {
+    HWND main = KelvrayMain();
+    const DWORD kelvray = ProcessOf(main);
+    PostClick(GetDlgItem(main, kIdSpeedButton2));
+    HWND dialog = nullptr;
+    WaitOrThrow(
+        [&] {
+            return (dialog = FindTopLevel(kelvray, "#32770", kConfirmCaption, true)) != nullptr;
+        },
+        kWindowDeadline, "the confirmation dialog");
+    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
+    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, kWindowDeadline, "the focus on Yes");
+    PostAnswer(dialog, Answer::kEnter);
+    WaitForArchivers(kelvray, 1);
+    std::printf("\"Backup now\" started the archiver\n");
+    return 0;
+}
+
+int BackupCheck() {
+    HWND main = KelvrayMain();
+    SetField(main, kIdEdit1, ClockText(-1));
+    PostMessageA(main, WM_TIMER, kTimer3, 0);
+    WaitForArchivers(ProcessOf(main), 1);
+    std::printf("the backup check started the archiver\n");
+    return 0;
+}
+
+int ArchiverEnded() {
+    WaitForArchivers(ProcessOf(KelvrayMain()), 0);
+    std::printf("the archiver has ended\n");
+    return 0;
+}
+
+int ShutdownTick(bool stays) {
+    HWND main = KelvrayMain();
+    SetField(main, kIdEdit2, ClockText(-2));
+    SetField(main, kIdEdit5, ClockText(2));
+    std::printf("shutdown check's tick with %s to %s\n", TextOf(GetDlgItem(main, kIdEdit2)).c_str(),
+                TextOf(GetDlgItem(main, kIdEdit5)).c_str());
+    std::fflush(stdout);
+    PostMessageA(main, WM_TIMER, kTimer2, 0);
+    if (!stays) return 0;
+
+    Settle(main);
+    // An end of the session comes within a fraction of a second under Wine; over this window
+    // kelvray must go on answering.
+    const bool ended =
+        WaitFor([&] { return !Answers(main, Milliseconds{1000}); }, Milliseconds{3000});
+    if (ended || PowerOffRequested(ProcessOf(main))) {
+        std::fprintf(stderr, "kelvray powered off at the tick\n");
+        return 1;
+    }
+    std::printf("kelvray still runs after the tick\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string mode = argc > 1 ? argv[1] : "";
+        if (mode == "sentinel" && argc == 3) return RunSentinel(std::atoi(argv[2]));
+        if (mode == "backup-now" && argc == 2) return BackupNow();
+        if (mode == "backup-check" && argc == 2) return BackupCheck();
+        if (mode == "archiver-ended" && argc == 2) return ArchiverEnded();
+        if (mode == "shutdown-tick" && argc == 3) {
+            const std::string expect = argv[2];
+            if (expect == "stays" || expect == "ends") return ShutdownTick(expect == "stays");
+        }
+        std::fprintf(stderr,
+                     "usage: power_off_check_driver sentinel SECONDS | backup-now | backup-check |"
+                     " archiver-ended | shutdown-tick stays|ends\n");
+        return 2;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "power_off_check_driver: %s\n", failure.what());
+        return 1;
+    }
+}

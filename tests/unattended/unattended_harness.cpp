@@ -1,0 +1,179 @@
+// Drives the schedule checks and the notification icon of the built kelvray.exe from outside.
+#include "unattended_harness.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "control_ids.h"
+
+namespace kelvray::e2e {
+namespace {
+
+constexpr UINT kIconId = 1;
+constexpr UINT kSendTimeoutMs = 5000;
+
+NOTIFYICONDATAA IconRecord(HWND main) {
+    NOTIFYICONDATAA record{};
+    record.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    record.hWnd = main;
+    record.uID = kIconId;
+    return record;
+}
+
+}  // namespace
+
+std::string ClockText(int minutes) {
+    const int second = ((SecondOfDay() + minutes * 60) % 86400 + 86400) % 86400;
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", second / 3600, second / 60 % 60);
+    return text;
+}
+
+std::string WithClockTexts(const std::string& pattern) {
+    std::string text;
+    std::size_t at = 0;
+    for (std::size_t open; (open = pattern.find('{', at)) != std::string::npos;) {
+        const std::size_t close = pattern.find('}', open);
+        if (close == std::string::npos) break;
+        text += pattern.substr(at, open - at);
+        text += ClockText(std::stoi(pattern.substr(open + 1, close - open - 1)));
+        at = close + 1;
+    }
+    return text + pattern.substr(at);
+}
+
+void Settle(HWND main) {
+    // Limits just below the largest, each one new, so that an earlier marker cannot pass.
+    static WPARAM serial = 0;
+    const WPARAM marker = 0x7FFF0000 + (++serial & 0xFFFF);
+    HWND field = GetDlgItem(main, kIdEdit6);
+    if (!field) throw std::runtime_error("the main window has no Edit6");
+    if (!PostMessageA(field, EM_SETLIMITTEXT, marker, 0))
+        throw std::runtime_error("could not post to Edit6");
+    WaitOrThrow(
+        [&] {
+            DWORD_PTR limit = 0;
+            if (!SendMessageTimeoutA(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeoutMs,
+                                     &limit))
+                throw std::runtime_error("Edit6 did not answer EM_GETLIMITTEXT");
+            return limit == marker;
+        },
+        kWindowDeadline, "kelvray to handle the messages posted to it");
+}
+
+bool IconPresent(HWND main) {
+    NOTIFYICONDATAA record = IconRecord(main);
+    record.uFlags = 0;
+    return Shell_NotifyIconA(NIM_MODIFY, &record) != FALSE;
+}
+
+bool DeleteIcon(HWND main) {
+    NOTIFYICONDATAA record = IconRecord(main);
+    return Shell_NotifyIconA(NIM_DELETE, &record) != FALSE;
+}
+
+HWND ApplicationWindow(DWORD processId) {
+    HWND window = FindTopLevel(processId, kApplicationWindowClass, nullptr, false);
+    if (!window) throw std::runtime_error("kelvray has no application window");
+    return window;
+}
+
+void FocusField(HWND main, int id) {
+    HWND field = GetDlgItem(main, id);
+    RECT client{};
+    GetClientRect(field, &client);
+    const LPARAM point = MAKELPARAM(client.right / 2, client.bottom / 2);
+    PostMessageA(field, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageA(field, WM_LBUTTONUP, 0, point);
+    WaitOrThrow([&] { return FocusOf(main) == field; }, kWindowDeadline,
+                "the focus on control " + std::to_string(id));
+}
+
+std::vector<HWND> FailureReports(DWORD processId) {
+    std::vector<HWND> boxes;
+    for (HWND box : TopLevelWindows(processId, "#32770")) {
+        char caption[64] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        if (std::string(caption) == kApplicationTitle) boxes.push_back(box);
+    }
+    return boxes;
+}
+
+std::vector<std::string> FailureReportTexts(DWORD processId) {
+    std::vector<std::string> texts;
+    for (HWND box : FailureReports(processId)) texts.push_back(MessageBoxText(box));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<HWND> WaitForReports(DWORD processId, std::size_t count) {
+    std::vector<HWND> boxes;
+    WaitOrThrow(
+        [&] {
+            boxes = FailureReports(processId);
+            return boxes.size() == count;
+        },
+        kWindowDeadline, std::to_string(count) + " open failure report(s)");
+    return boxes;
+}
+
+void DismissReport(HWND box) {
+    HWND ok = GetDlgItem(box, IDOK);
+    if (!ok) throw std::runtime_error("the failure report has no OK button");
+    PostClick(ok);
+    WaitOrThrow([&] { return !IsWindow(box); }, kWindowDeadline, "the failure report to close");
+}
+
+bool HasOkButtonOnly(HWND box) {
+    std::vector<HWND> buttons;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) == "Button" && IsWindowVisible(child)) buttons.push_back(child);
+    }
+    return buttons.size() == 1 && GetDlgCtrlID(buttons[0]) == IDOK && TextOf(buttons[0]) == "OK";
+}
+
+std::size_t RunningArchivers(DWORD processId) {
+    return ChildProcesses(processId, "7z.exe").size();
+}
+
+bool PowerOffRequested(DWORD processId) {
+    return !ChildProcesses(processId, "wineboot.exe").empty();
+}
+
+DWORD RunToEnd(std::string commandLine, const std::string& folder) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE nul =
+        CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.c_str(), &startup, &started);
+    CloseHandle(nul);
+    if (!ok) throw std::runtime_error("could not start " + commandLine);
+    CloseHandle(started.hThread);
+    const DWORD waited = WaitForSingleObject(started.hProcess, 60000);
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 255);
+    CloseHandle(started.hProcess);
+    if (waited != WAIT_OBJECT_0) throw std::runtime_error(commandLine + " did not end in 60 s");
+    return code;
+}
+
+std::vector<std::string> RecordedRuns(const TestFolder& folder) {
+    std::vector<std::string> runs;
+    const std::string text = folder.Read("archiver-runs.txt").value_or("");
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        runs.push_back(text.substr(start, end - start));
+    return runs;
+}
+
+}  // namespace kelvray::e2e

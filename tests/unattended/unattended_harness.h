@@ -1,0 +1,65 @@
+// What the tests of the schedule checks and the notification icon need beyond the end-to-end
+// harness: field times relative to the clock, a barrier behind posted ticks, the icon as the
+// shell holds it, failure reports and archiver runs.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace kelvray::e2e {
+
+// The local time `minutes` from now as a 24-hour "HH:MM" text; the seconds are dropped, so the
+// text names a moment up to a minute before now plus `minutes`.
+std::string ClockText(int minutes);
+// `pattern` with each "{+N}" or "{-N}" replaced by ClockText(+N) or ClockText(-N).
+std::string WithClockTexts(const std::string& pattern);
+
+// Returns once kelvray's GUI thread has handled every message posted to it before the call: a
+// marker posted behind them (a typing limit on the hidden Edit6, which nobody can type into) is
+// read back. Posted messages are taken in order, also by the loop of an open failure report,
+// so a tick posted before has run to its end or has opened its report.
+void Settle(HWND main);
+
+// Whether the shell holds the icon of `main` with identifier 1: a modify that changes nothing
+// succeeds only for an icon that is there.
+bool IconPresent(HWND main);
+// Removes that icon from outside, as a restarted shell has lost it; true when it was there.
+bool DeleteIcon(HWND main);
+
+// kelvray's application window, which carries the taskbar button.
+HWND ApplicationWindow(DWORD processId);
+
+// Gives a field the focus with a click on it, and waits until it has it.
+void FocusField(HWND main, int id);
+
+// The open failure reports of kelvray: message boxes captioned with its title. A box is shown
+// only once its loop runs idle, so it is counted from its creation on.
+std::vector<HWND> FailureReports(DWORD processId);
+// Their texts, sorted.
+std::vector<std::string> FailureReportTexts(DWORD processId);
+// Waits until `count` failure reports are open, and returns them; throws after the deadline.
+std::vector<HWND> WaitForReports(DWORD processId, std::size_t count);
+// Presses OK of a failure report and waits until it has been destroyed (a report goes only
+// after those opened on top of it).
+void DismissReport(HWND box);
+// Whether the report's one button is "OK".
+bool HasOkButtonOnly(HWND box);
+
+// Archivers that kelvray started and that still run (held stand-ins stay until released).
+std::size_t RunningArchivers(DWORD processId);
+
+// Whether kelvray has asked Windows to power off: Wine's ExitWindowsEx starts wineboot.exe as a
+// child of the caller, which then ends the session.
+bool PowerOffRequested(DWORD processId);
+
+// Runs a console program to its end with its output discarded; returns its exit code.
+DWORD RunToEnd(std::string commandLine, const std::string& folder);
+
+// The command lines that the recording stand-in archiver wrote into `folder`, one per run.
+std::vector<std::string> RecordedRuns(const TestFolder& folder);
+
+}  // namespace kelvray::e2e

@@ -1,0 +1,83 @@
+// The fixture of the schedule-check and icon tests: kelvray started in a fresh folder with a
+// recording stand-in or the real 7-Zip as its archiver, fields set relative to the clock, ticks
+// delivered at once, and "Hide" and the icon's messages worked from outside.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "kelvray_test.h"
+#include "unattended_harness.h"
+
+namespace kelvray::e2e {
+
+template <typename Base>
+class UnattendedFixture : public KelvrayFixture<Base> {
+  protected:
+    void SetUp() override {
+        // Field times lie up to a few minutes on either side of now and must not wrap around.
+        if (NearMidnight(std::chrono::minutes{10}))
+            GTEST_SKIP() << "a field time relative to the clock could straddle midnight";
+    }
+
+    // Settings whose checks wait: a backup time far from now, no shutdown, no exit time. The
+    // destination's base and the source lie in the test folder.
+    std::string IdleSettings() const {
+        return this->folder.At("day-") + "\r\n" + this->folder.At("data") + "\r\n" + ClockText(30) +
+               "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
+    }
+    void StartIdle() { this->StartWith(IdleSettings()); }
+
+    // The recording stand-in as the archiver that kelvray finds in its current directory; a
+    // held one runs until Release, so that a launch shows as a running child of kelvray.
+    void PutStandIn(bool hold) {
+        this->folder.CopyIn(FakeArchiverExe(), "7z.exe");
+        if (hold) this->folder.Write("archiver-hold", "");
+    }
+    void Release() { this->folder.Remove("archiver-hold"); }
+
+    // The timer's tick, and its handling.
+    void TickAndSettle(unsigned timerId) {
+        this->program->Tick(timerId);
+        Settle();
+    }
+    void Settle() { e2e::Settle(this->program->Main()); }
+    void Set(int id, const std::string& text) { this->program->SetText(id, text); }
+
+    // "Hide" clicked; waits until the window and the taskbar button have gone.
+    void Hide() {
+        HWND main = this->program->Main();
+        HWND application = ApplicationWindow(this->program->ProcessId());
+        this->program->Click(kIdSpeedButton1);
+        WaitOrThrow([&] { return !IsWindowVisible(main) && !IsWindowVisible(application); },
+                    kWindowDeadline, "the window and the taskbar button to go after \"Hide\"");
+    }
+    void PostIconMessage(LPARAM mouseMessage) {
+        PostMessageA(this->program->Main(), kWmTrayIcon, 1, mouseMessage);
+    }
+
+    // The stand-in's runs once `count` of them have written their records.
+    std::vector<std::string> WaitForRuns(std::size_t count) {
+        WaitFor([&] { return RecordedRuns(this->folder).size() >= count; }, kWindowDeadline);
+        return RecordedRuns(this->folder);
+    }
+    // What the program shows and starts, seen from outside.
+    std::vector<HWND> Reports() const { return FailureReports(this->program->ProcessId()); }
+    std::vector<std::string> ReportTexts() const {
+        return FailureReportTexts(this->program->ProcessId());
+    }
+    std::size_t Archivers() const { return RunningArchivers(this->program->ProcessId()); }
+    bool PowerOffAsked() const { return PowerOffRequested(this->program->ProcessId()); }
+
+    std::string ExpectedCommandLine() {
+        return "7z.exe a -tzip " + this->program->Text(kIdEdit4) + " " +
+               this->program->Text(kIdEdit3);
+    }
+};
+
+using UnattendedTest = UnattendedFixture<::testing::Test>;
+template <typename Row>
+using UnattendedTableTest = UnattendedFixture<::testing::TestWithParam<Row>>;
+
+}  // namespace kelvray::e2e
