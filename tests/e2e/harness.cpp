@@ -266,17 +266,25 @@ DWORD ProcessOf(HWND window) {
 }
 
 std::string TextOf(HWND window) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length))
-        throw std::runtime_error("window " + ClassName(window) +
-                                 " did not answer WM_GETTEXTLENGTH");
-    std::string text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
-                             SMTO_NORMAL, kSendTimeoutMs, &copied))
-        throw std::runtime_error("window " + ClassName(window) + " did not answer WM_GETTEXT");
-    text.resize(copied);
-    return text;
+    // The text may change between asking its length and fetching it (the status line is set
+    // while a test polls it), so a text that fills the buffer is fetched again with more room.
+    for (;;) {
+        DWORD_PTR length = 0;
+        if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs,
+                                 &length))
+            throw std::runtime_error("window " + ClassName(window) +
+                                     " did not answer WM_GETTEXTLENGTH");
+        std::string text(length + 64, '\0');
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(),
+                                 reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, kSendTimeoutMs,
+                                 &copied))
+            throw std::runtime_error("window " + ClassName(window) + " did not answer WM_GETTEXT");
+        if (copied + 1 < text.size()) {
+            text.resize(copied);
+            return text;
+        }
+    }
 }
 
 void SetTextOf(HWND window, const std::string& text) {
