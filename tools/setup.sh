@@ -68,11 +68,19 @@ kelvray_install_7zip() {
     KELVRAY_7ZIP=$exe
 }
 
+# Configures and builds one build; its output goes to a log that is shown only on failure.
 kelvray_configure_and_build() {
     local name=$1
     shift
-    cmake -S "$KELVRAY_ROOT" -B "$KELVRAY_BUILD/$name" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$KELVRAY_BUILD/$name" -j"$(nproc)" -- --no-print-directory
+    local log=$KELVRAY_BUILD/$name.log
+    mkdir -p "$KELVRAY_BUILD"
+    if ! { cmake -S "$KELVRAY_ROOT" -B "$KELVRAY_BUILD/$name" -DCMAKE_BUILD_TYPE=Release "$@" &&
+        cmake --build "$KELVRAY_BUILD/$name" -j"$(nproc)" -- --no-print-directory; } >"$log" 2>&1; then
+        cat "$log"
+        echo "error: the $name build failed (log: $log)" >&2
+        return 1
+    fi
+    echo "built $name"
 }
 
 # A Wine prefix of our own, created once (Mono and Gecko installers refused).
