@@ -1,5 +1,5 @@
-// The exit check at its tick: a passed exit time ends the program with exit code 0 and takes
-// the icon with it; an empty, blank or future exit time leaves it running.
+// The exit check at its tick: a passed exit time ends the program with exit code 0 and deletes
+// the icon; an empty, blank or future exit time leaves it running.
 #include <string>
 
 #include "unattended_test.h"
@@ -24,15 +24,33 @@ TEST_P(ExitTest, PassedExitTimeEndsTheProgramWithExitCodeZero) {
     const ExitCase& row = GetParam();
     StartIdle();
     HWND main = program->Main();
+    HWND notificationArea = nullptr;
     if (row.hide) {
+        ASSERT_EQ(ShownNotificationArea(), nullptr) << "another program's icon is shown";
         Hide();
         ASSERT_TRUE(IconPresent(main)) << "\"Hide\" did not add the icon";
+        notificationArea = ShownNotificationArea();
+        ASSERT_NE(notificationArea, nullptr) << "the icon is not in Wine's own notification area";
     }
     Set(kIdEdit6, WithClockTexts(row.edit6));
     program->Tick(kTimer4);
+    if (row.hide) {
+        // Wine takes a destroyed window's icons away by itself, so only the order shows the
+        // program's own delete: the notification area empties while the main window still
+        // exists, as the delete is requested while the window is being destroyed.
+        bool emptiedFirst = false;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const bool mainThere = IsWindow(main) != FALSE;
+                if (mainThere && !IsWindowVisible(notificationArea)) emptiedFirst = true;
+                return !mainThere;
+            },
+            Milliseconds{30000}))
+            << "the main window was not destroyed at the exit check's tick";
+        EXPECT_TRUE(emptiedFirst) << "the icon went only with the window: no delete was requested";
+    }
     EXPECT_EQ(program->WaitForExit(Milliseconds{30000}), std::optional<DWORD>(0))
         << "kelvray did not end with exit code 0 at the exit check's tick";
-    EXPECT_FALSE(IconPresent(main)) << "the icon outlived the program";
     EXPECT_TRUE(Reports().empty());
 }
 

@@ -68,6 +68,25 @@ INSTANTIATE_TEST_SUITE_P(Presses, IconPressTest, ::testing::ValuesIn(kPressCases
 
 using IconTest = UnattendedTest;
 
+TEST_F(IconTest, ShellDeliversThePressOnTheIconThatHideAdded) {
+    StartIdle();
+    HWND main = program->Main();
+    ASSERT_EQ(ShownIconWindow(), nullptr) << "another program's icon is shown";
+    Hide();
+    // Mouse input on the icon in Wine's own notification area, which the shell passes on to
+    // the window and with the callback message of the icon's record.
+    HWND icon = ShownIconWindow();
+    ASSERT_NE(icon, nullptr) << "the icon is not shown in the notification area";
+    const LPARAM point = MAKELPARAM(4, 4);
+    PostMessageA(icon, WM_MOUSEMOVE, 0, point);
+    PostMessageA(icon, WM_LBUTTONUP, 0, point);
+    Settle();
+    EXPECT_FALSE(IsWindowVisible(main)) << "a move or a release on the icon showed the window";
+    PostMessageA(icon, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
+        << "a right button press on the icon did not show the window";
+}
+
 TEST_F(IconTest, EveryHideRequestsTheAddAndHidesWhileTheIconIsThere) {
     StartIdle();
     HWND main = program->Main();

@@ -75,6 +75,22 @@ bool DeleteIcon(HWND main) {
     return Shell_NotifyIconA(NIM_DELETE, &record) != FALSE;
 }
 
+HWND ShownNotificationArea() {
+    return FindTopLevel(0, "__winex11_standalone_tray", nullptr, true);
+}
+
+HWND ShownIconWindow() {
+    HWND area = ShownNotificationArea();
+    if (!area) return nullptr;
+    HWND found = nullptr;
+    for (HWND child = GetWindow(area, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) != "__winex11_tray_icon" || !IsWindowVisible(child)) continue;
+        if (found) throw std::runtime_error("more than one icon in the notification area");
+        found = child;
+    }
+    return found;
+}
+
 HWND ApplicationWindow(DWORD processId) {
     HWND window = FindTopLevel(processId, kApplicationWindowClass, nullptr, false);
     if (!window) throw std::runtime_error("kelvray has no application window");

@@ -30,6 +30,13 @@ bool IconPresent(HWND main);
 // Removes that icon from outside, as a restarted shell has lost it; true when it was there.
 bool DeleteIcon(HWND main);
 
+// Wine's own notification area, used when the X desktop has none: one window for every icon of
+// the session, shown while it holds one. Null while it is not shown.
+HWND ShownNotificationArea();
+// The window that shows the one icon in Wine's own notification area; null when there is none.
+// Mouse messages to it reach the icon's owner as its callback message.
+HWND ShownIconWindow();
+
 // kelvray's application window, which carries the taskbar button.
 HWND ApplicationWindow(DWORD processId);
 
