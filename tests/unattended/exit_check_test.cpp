@@ -36,8 +36,9 @@ TEST_P(ExitTest, PassedExitTimeEndsTheProgramWithExitCodeZero) {
     program->Tick(kTimer4);
     if (row.hide) {
         // Wine takes a destroyed window's icons away by itself, so only the order shows the
-        // program's own delete: the notification area empties while the main window still
-        // exists, as the delete is requested while the window is being destroyed.
+        // program's own delete: requested while the window is being destroyed, it empties the
+        // notification area while the main window still exists (the program waits for the
+        // shell's answer, which here comes only after the shell has hidden its emptied area).
         bool emptiedFirst = false;
         EXPECT_TRUE(WaitFor(
             [&] {

@@ -30,12 +30,11 @@ class UnattendedFixture : public KelvrayFixture<Base> {
     void StartIdle() { this->StartWith(IdleSettings()); }
 
     // The recording stand-in as the archiver that kelvray finds in its current directory; a
-    // held one runs until Release, so that a launch shows as a running child of kelvray.
+    // held one runs until the test folder goes, so that each launch shows as a running child.
     void PutStandIn(bool hold) {
         this->folder.CopyIn(FakeArchiverExe(), "7z.exe");
         if (hold) this->folder.Write("archiver-hold", "");
     }
-    void Release() { this->folder.Remove("archiver-hold"); }
 
     // The timer's tick, and its handling.
     void TickAndSettle(unsigned timerId) {
