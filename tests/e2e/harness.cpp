@@ -1,6 +1,8 @@
 // Drives the built kelvray.exe from outside, through the window system only.
 #include "harness.h"
 
+#include "control_ids.h"
+
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -525,9 +527,27 @@ void Kelvray::Tick(unsigned timerId) {
     PostMessageA(Main(), WM_TIMER, timerId, 0);
 }
 
-void Kelvray::Sync() {
-    if (!Answers(Main(), Milliseconds{kSendTimeoutMs}))
-        throw std::runtime_error("the main window did not answer within 5 s");
+void Kelvray::Sync() { SettlePostedMessages(Main()); }
+
+void SettlePostedMessages(HWND main) {
+    // A sent message is handled before the posted ones that wait in the queue, so it proves
+    // nothing; a posted marker is handled after them. The marker is a text limit on the hidden
+    // Edit6 just below the largest, a new one each time, so that an earlier one cannot pass.
+    static WPARAM serial = 0;
+    const WPARAM marker = 0x7FFF0000 + (++serial & 0xFFFF);
+    HWND field = GetDlgItem(main, kIdEdit6);
+    if (!field) throw std::runtime_error("the main window has no Edit6");
+    if (!PostMessageA(field, EM_SETLIMITTEXT, marker, 0))
+        throw std::runtime_error("could not post to Edit6");
+    WaitOrThrow(
+        [&] {
+            DWORD_PTR limit = 0;
+            if (!SendMessageTimeoutA(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeoutMs,
+                                     &limit))
+                throw std::runtime_error("Edit6 did not answer EM_GETLIMITTEXT");
+            return limit == marker;
+        },
+        kWindowDeadline, "kelvray to handle the messages posted to it");
 }
 
 HWND Kelvray::WaitForDialog(const char* caption, Milliseconds timeout) const {

@@ -111,6 +111,10 @@ std::optional<InkCount> CountInk(HWND control, HWND topLevel);
 // The status line's colour as the screen shows it: "green", "red", or what was seen instead.
 std::string InkColour(HWND control, HWND topLevel, Milliseconds timeout);
 
+// Returns once every message posted to the program's GUI thread before it has been handled,
+// also inside a modal box's loop.
+void SettlePostedMessages(HWND main);
+
 // Processes named `exeName` whose parent is `parentId`.
 std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName);
 
@@ -139,7 +143,7 @@ class Kelvray {
     void Click(int id) { PostClick(Control(id)); }
     // A timer's tick at once.
     void Tick(unsigned timerId);
-    // Returns once every message posted to the main window before it has been handled.
+    // Returns once every message posted to the program before it has been handled.
     void Sync();
 
     // A dialog box (class "#32770") of this process with the caption, waited for.

@@ -45,24 +45,7 @@ std::string WithClockTexts(const std::string& pattern) {
     return text + pattern.substr(at);
 }
 
-void Settle(HWND main) {
-    // Limits just below the largest, each one new, so that an earlier marker cannot pass.
-    static WPARAM serial = 0;
-    const WPARAM marker = 0x7FFF0000 + (++serial & 0xFFFF);
-    HWND field = GetDlgItem(main, kIdEdit6);
-    if (!field) throw std::runtime_error("the main window has no Edit6");
-    if (!PostMessageA(field, EM_SETLIMITTEXT, marker, 0))
-        throw std::runtime_error("could not post to Edit6");
-    WaitOrThrow(
-        [&] {
-            DWORD_PTR limit = 0;
-            if (!SendMessageTimeoutA(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeoutMs,
-                                     &limit))
-                throw std::runtime_error("Edit6 did not answer EM_GETLIMITTEXT");
-            return limit == marker;
-        },
-        kWindowDeadline, "kelvray to handle the messages posted to it");
-}
+void Settle(HWND main) { SettlePostedMessages(main); }
 
 bool IconPresent(HWND main) {
     NOTIFYICONDATAA record = IconRecord(main);
