@@ -1,0 +1,46 @@
+// The day that the soak test posts to the program: one backup-check tick a minute, a shutdown-
+// and an exit-check tick every fifth minute, and what happens to the fields around them.
+#pragma once
+
+#include <vector>
+
+namespace kelvray::soak {
+
+inline constexpr int kMinutesPerDay = 1440;
+// One-time allocations (first report, first archiver run, first icon) happen in this part of
+// the day; the resources are measured after it and again at the end.
+inline constexpr int kWarmUpMinutes = 240;
+
+// The shutdown and exit checks tick at the end of every fifth minute: 288 times a day.
+inline bool FiveMinuteTick(int minute) {
+    return minute % 5 == 4;
+}
+
+enum class Episode {
+    kQuiet,               // the fields as they are: no action, no failure
+    kBadBackupTime,       // Edit1 invalid: the backup check reports
+    kBadShutdownTime,     // Edit2 invalid: the shutdown check reports
+    kBadNotAfterTime,     // shutdown time passed, Edit5 invalid: the shutdown check reports
+    kShutdownWindowOver,  // shutdown and not-after times both passed: no power-off
+    kBadExitTime,         // Edit6 invalid: the exit check reports
+    kBlankExitTime,       // Edit6 all blanks: the exit check does nothing
+    kTwoChecksFail,       // Edit1 and Edit6 invalid in one minute: two reports, one on the other
+    kRepeatedFailure,     // Edit1 invalid for two minutes, unanswered between: still one report
+    kBackupNow,           // "Backup now", ticks while the question is open, Yes, the run's end
+    kHideAndShow,         // "Hide", ticks while hidden, the icon pressed
+    kBackupCheckActs,     // Edit1 a minute ago: the scheduled backup starts, the check goes off
+    kNoShutdown,          // Edit2 "No Shutdown": the shutdown check goes off
+    kExitAtEnd,           // the last exit-check tick with Edit6 passed: the program ends
+};
+
+// What each minute of the day starts with; an episode spanning two minutes leaves the second
+// as kQuiet and SpanOf says to skip it. Throws std::logic_error when two episodes collide or
+// one that needs the five-minute ticks falls between them.
+std::vector<Episode> DayPlan();
+
+// The minutes that an episode's ticks take: 2 for kRepeatedFailure, else 1.
+int SpanOf(Episode episode);
+
+const char* EpisodeName(Episode episode);
+
+}  // namespace kelvray::soak
