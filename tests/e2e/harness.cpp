@@ -527,6 +527,31 @@ void Kelvray::Tick(unsigned timerId) {
     PostMessageA(Main(), WM_TIMER, timerId, 0);
 }
 
+// Runs a console program to its end with its output discarded; returns its exit code.
+DWORD RunToEnd(std::string commandLine, const std::string& folder) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE nul =
+        CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    PROCESS_INFORMATION started{};
+    const BOOL ok = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.c_str(), &startup, &started);
+    CloseHandle(nul);
+    if (!ok) throw std::runtime_error("could not start " + commandLine);
+    CloseHandle(started.hThread);
+    const DWORD waited = WaitForSingleObject(started.hProcess, 60000);
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 255);
+    CloseHandle(started.hProcess);
+    if (waited != WAIT_OBJECT_0) throw std::runtime_error(commandLine + " did not end in 60 s");
+    return code;
+}
+
 void Kelvray::Sync() { SettlePostedMessages(Main()); }
 
 void SettlePostedMessages(HWND main) {

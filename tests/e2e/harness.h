@@ -115,6 +115,10 @@ std::string InkColour(HWND control, HWND topLevel, Milliseconds timeout);
 // also inside a modal box's loop.
 void SettlePostedMessages(HWND main);
 
+// Runs a console program to its end in `folder` with its output discarded; returns its exit
+// code. Throws when it cannot start or does not end within 60 s.
+DWORD RunToEnd(std::string commandLine, const std::string& folder);
+
 // Processes named `exeName` whose parent is `parentId`.
 std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName);
 

@@ -142,30 +142,6 @@ bool PowerOffRequested(DWORD processId) {
     return !ChildProcesses(processId, "wineboot.exe").empty();
 }
 
-DWORD RunToEnd(std::string commandLine, const std::string& folder) {
-    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE nul =
-        CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
-    PROCESS_INFORMATION started{};
-    const BOOL ok = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                   folder.c_str(), &startup, &started);
-    CloseHandle(nul);
-    if (!ok) throw std::runtime_error("could not start " + commandLine);
-    CloseHandle(started.hThread);
-    const DWORD waited = WaitForSingleObject(started.hProcess, 60000);
-    DWORD code = 0;
-    GetExitCodeProcess(started.hProcess, &code);
-    if (waited != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 255);
-    CloseHandle(started.hProcess);
-    if (waited != WAIT_OBJECT_0) throw std::runtime_error(commandLine + " did not end in 60 s");
-    return code;
-}
-
 std::vector<std::string> RecordedRuns(const TestFolder& folder) {
     std::vector<std::string> runs;
     const std::string text = folder.Read("archiver-runs.txt").value_or("");

@@ -63,9 +63,6 @@ std::size_t RunningArchivers(DWORD processId);
 // child of the caller, which then ends the session.
 bool PowerOffRequested(DWORD processId);
 
-// Runs a console program to its end with its output discarded; returns its exit code.
-DWORD RunToEnd(std::string commandLine, const std::string& folder);
-
 // The command lines that the recording stand-in archiver wrote into `folder`, one per run.
 std::vector<std::string> RecordedRuns(const TestFolder& folder);
 
