@@ -5,17 +5,9 @@
 set -euo pipefail
 kelvray_exe=$1
 tests_exe=$2
-: "${KELVRAY_WINEPREFIX:?KELVRAY_WINEPREFIX is not set: run the tests through ./test}"
-: "${DISPLAY:?DISPLAY is not set: run the tests through ./test}"
+source "$(dirname "$0")/throwaway_prefix.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvray-high-dpi.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cp -a "$KELVRAY_WINEPREFIX" "$WINEPREFIX"
+throwaway_prefix high-dpi
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 # The display's DPI is read when the session starts.
 wineserver -k

@@ -8,28 +8,9 @@
 set -euo pipefail
 kelvray_exe=$1
 driver_exe=$2
-: "${KELVRAY_WINEPREFIX:?KELVRAY_WINEPREFIX is not set: run the tests through ./test}"
-: "${DISPLAY:?DISPLAY is not set: run the tests through ./test}"
+source "$(dirname "$0")/throwaway_prefix.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvray-power-off.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cp -a "$KELVRAY_WINEPREFIX" "$WINEPREFIX"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# A process that has ended but is not yet reaped counts as ended.
-alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $state != Z* ]]
-}
+throwaway_prefix power-off
 
 mkdir "$work/run"
 printf 'C:\\backup\\\r\nC:\\work\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n' >"$work/run/dbackcfg.txt"

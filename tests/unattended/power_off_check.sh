@@ -9,8 +9,7 @@ set -euo pipefail
 kelvray_exe=$1
 driver_exe=$2
 fake_archiver_exe=$3
-: "${KELVRAY_WINEPREFIX:?KELVRAY_WINEPREFIX is not set: run the tests through ./test}"
-: "${DISPLAY:?DISPLAY is not set: run the tests through ./test}"
+source "$(dirname "$0")/../e2e/throwaway_prefix.sh"
 
 # The driver sets times up to two minutes on either side of now, which must not wrap around.
 second=$((10#$(date +%H) * 3600 + 10#$(date +%M) * 60 + 10#$(date +%S)))
@@ -19,25 +18,8 @@ if ((second < 600 || second > 86400 - 600)); then
     exit 77
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kelvray-unattended-power-off.XXXXXX")
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cp -a "$KELVRAY_WINEPREFIX" "$WINEPREFIX"
+throwaway_prefix unattended-power-off
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# A process that has ended but is not yet reaped counts as ended.
-alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $state != Z* ]]
-}
 driver() {
     wine "$driver_exe" "$@" || fail "driver step '$*' (see above)"
 }

@@ -1,0 +1,24 @@
+# Sourced by the scripts whose tests need a Wine prefix of their own: a copy of the test prefix
+# in a fresh folder, ended and removed when the script exits, and two small helpers.
+: "${KELVRAY_WINEPREFIX:?KELVRAY_WINEPREFIX is not set: run the tests through ./test}"
+: "${DISPLAY:?DISPLAY is not set: run the tests through ./test}"
+
+# Makes $work and the prefix $work/prefix, copied from the test prefix, and exports WINEPREFIX.
+throwaway_prefix() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/kelvray-$1.XXXXXX")
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    cp -a "$KELVRAY_WINEPREFIX" "$WINEPREFIX"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A process that has ended but is not yet reaped counts as ended.
+alive() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
+}
