@@ -552,7 +552,26 @@ DWORD RunToEnd(std::string commandLine, const std::string& folder) {
     return code;
 }
 
-void Kelvray::Sync() { SettlePostedMessages(Main()); }
+int RunSentinel(int seconds) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kSentinelClass;
+    RegisterClassA(&windowClass);
+    CreateWindowA(kSentinelClass, "sentinel", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                  windowClass.hInstance, nullptr);
+    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    return 3;
+}
+
+void Kelvray::Sync() {
+    SettlePostedMessages(Main());
+}
 
 void SettlePostedMessages(HWND main) {
     // A sent message is handled before the posted ones that wait in the queue, so it proves

@@ -119,6 +119,11 @@ void SettlePostedMessages(HWND main);
 // code. Throws when it cannot start or does not end within 60 s.
 DWORD RunToEnd(std::string commandLine, const std::string& folder);
 
+// A windowed program that only waits, for a session-end test to watch beside kelvray. Returns 3
+// when its time runs out, so that an end before that came from outside.
+int RunSentinel(int seconds);
+inline constexpr const char* kSentinelClass = "KelvraySentinel";
+
 // Processes named `exeName` whose parent is `parentId`.
 std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName);
 

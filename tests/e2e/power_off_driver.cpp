@@ -13,27 +13,6 @@ namespace {
 using namespace kelvray;
 using namespace kelvray::e2e;
 
-constexpr const char* kSentinelClass = "KelvraySentinel";
-
-// A windowed program that only waits; it exits 3 when its time runs out, so an end before that
-// came from outside.
-int RunSentinel(int seconds) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kSentinelClass;
-    RegisterClassA(&windowClass);
-    CreateWindowA(kSentinelClass, "sentinel", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                  windowClass.hInstance, nullptr);
-    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-    return 3;
-}
-
 // Double-clicks Edit2 of the running kelvray and answers the question with enter, escape, close
 // or alt-f4; for every answer but Yes, kelvray must go on running.
 int AnswerQuestion(const std::string& name) {

@@ -23,25 +23,7 @@ namespace {
 using namespace kelvray;
 using namespace kelvray::e2e;
 
-constexpr const char* kSentinelClass = "KelvraySentinel";
 constexpr Milliseconds kArchiverDeadline{20000};
-
-int RunSentinel(int seconds) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = kSentinelClass;
-    RegisterClassA(&windowClass);
-    CreateWindowA(kSentinelClass, "sentinel", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                  windowClass.hInstance, nullptr);
-    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-    return 3;
-}
 
 HWND KelvrayMain() {
     HWND main = nullptr;
