@@ -219,10 +219,7 @@ INSTANTIATE_TEST_SUITE_P(ExitCodes, ArchiverEndTest, ::testing::ValuesIn(kArchiv
 
 TEST_F(BackupTest, RealArchiverWritesTheZipWithTheSourcesFiles) {
     folder.CopyIn(RealArchiverExe(), "7z.exe");
-    folder.MakeFolder("data");
-    folder.MakeFolder("data\\sub");
-    folder.Write("data\\notes.txt", "first file\r\n");
-    folder.Write("data\\sub\\table.bin", std::string("\x00\x01\x02\xFF binary", 11));
+    MakeSampleSource(folder);
     folder.MakeFolder("archives");
     StartWith(Settings(folder.At("archives\\day-"), folder.At("data")));
 
@@ -238,11 +235,7 @@ TEST_F(BackupTest, RealArchiverWritesTheZipWithTheSourcesFiles) {
     ASSERT_TRUE(bytes.has_value()) << archive << " was not written";
     EXPECT_EQ(bytes->substr(0, 4), std::string("PK\x03\x04")) << "not a ZIP archive";
 
-    folder.MakeFolder("unpacked");
-    ASSERT_EQ(RunToEnd("\"" + folder.At("7z.exe") + "\" x -y -o" + folder.At("unpacked") + " " +
-                           folder.At(archive),
-                       folder.Path()),
-              0u);
+    ASSERT_EQ(UnpackArchive(folder, archive), 0u);
     auto expected = FilesBelow(folder.At("data"));
     for (auto& file : expected) file.first = "data\\" + file.first;
     EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);

@@ -569,6 +569,20 @@ int RunSentinel(int seconds) {
     return 3;
 }
 
+void MakeSampleSource(const TestFolder& folder) {
+    folder.MakeFolder("data");
+    folder.MakeFolder("data\\sub");
+    folder.Write("data\\notes.txt", "first file\r\n");
+    folder.Write("data\\sub\\table.bin", std::string("\x00\x01\x02\xFF binary", 11));
+}
+
+DWORD UnpackArchive(const TestFolder& folder, const std::string& archive) {
+    folder.MakeFolder("unpacked");
+    return RunToEnd("\"" + folder.At("7z.exe") + "\" x -y -o" + folder.At("unpacked") + " " +
+                        folder.At(archive),
+                    folder.Path());
+}
+
 void Kelvray::Sync() {
     SettlePostedMessages(Main());
 }

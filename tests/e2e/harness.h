@@ -58,6 +58,13 @@ class TestFolder {
     std::string path_;
 };
 
+// A small tree to back up in `folder`: data\notes.txt and data\sub\table.bin (binary bytes).
+void MakeSampleSource(const TestFolder& folder);
+
+// Extracts `archive` (relative to `folder`) into the folder "unpacked" with the 7z.exe that
+// stands in `folder`; returns 7-Zip's exit code.
+DWORD UnpackArchive(const TestFolder& folder, const std::string& archive);
+
 // Every file below `folder`, as relative path and bytes, sorted by path.
 std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder);
 

@@ -11,10 +11,7 @@ using BackupCheckTest = UnattendedTest;
 
 TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNothing) {
     folder.CopyIn(RealArchiverExe(), "7z.exe");
-    folder.MakeFolder("data");
-    folder.MakeFolder("data\\sub");
-    folder.Write("data\\notes.txt", "first file\r\n");
-    folder.Write("data\\sub\\table.bin", std::string("\x00\x01\x02\xFF binary", 11));
+    MakeSampleSource(folder);
     folder.MakeFolder("archives");
     StartWith(folder.At("archives\\day-") + "\r\n" + folder.At("data") + "\r\n" + ClockText(30) +
               "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n");
@@ -26,12 +23,7 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     ASSERT_TRUE(
         WaitFor([&] { return folder.Exists(archive) && Archivers() == 0; }, Milliseconds{60000}))
         << archive << " was not written by an archiver that has ended";
-    folder.MakeFolder("unpacked");
-    ASSERT_EQ(RunToEnd("\"" + folder.At("7z.exe") + "\" x -y -o" + folder.At("unpacked") + " " +
-                           folder.At(archive),
-                       folder.Path()),
-              0u)
-        << "7-Zip cannot extract " << archive;
+    ASSERT_EQ(UnpackArchive(folder, archive), 0u) << "7-Zip cannot extract " << archive;
     auto expected = FilesBelow(folder.At("data"));
     for (auto& file : expected) file.first = "data\\" + file.first;
     EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);

@@ -29,11 +29,7 @@ TEST_F(FirstTickTest, BackupOfTheCurrentMinuteIsMadeAtTheFirstRealTick) {
     EXPECT_LE(after.count(), 90) << "the backup came long after the first 60-second tick";
 
     ASSERT_TRUE(WaitFor([&] { return Archivers() == 0; }, Milliseconds{60000}));
-    folder.MakeFolder("unpacked");
-    ASSERT_EQ(RunToEnd("\"" + folder.At("7z.exe") + "\" x -y -o" + folder.At("unpacked") + " " +
-                           folder.At(archive),
-                       folder.Path()),
-              0u);
+    ASSERT_EQ(UnpackArchive(folder, archive), 0u);
     EXPECT_EQ(folder.Read("unpacked\\data\\notes.txt"),
               std::optional<std::string>("made by the first tick\r\n"));
 }
