@@ -182,7 +182,9 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Invoke(ReportChannel::General, [this] { LoadFormats(); });
             break;
         case WM_QUERYENDSESSION:
-            return TRUE;
+            // The main window decides: it knows whether a backup still runs.
+            return mainWindow_ ? SendMessageA(mainWindow_, WM_QUERYENDSESSION, wParam, lParam)
+                               : TRUE;
         case WM_ENDSESSION:
             if (wParam) Terminate();
             return 0;

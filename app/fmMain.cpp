@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
+#include "kelvray/archiver_outcome.h"
 #include "kelvray/backup_command.h"
-#include "kelvray/platform/clock.h"
 #include "kelvray/platform/settings_loader.h"
+#include "kelvray/platform/system_message.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/time_text.h"
@@ -70,10 +72,13 @@ DWORD StyleFor(const ControlLayout& control) {
 
 }  // namespace
 
-TMain::TMain(Application& application, PowerOffSystem& powerOff, NotifyIconShell& shell)
+TMain::TMain(Application& application, const MainServices& services)
     : application_(application),
-      powerOff_(powerOff),
-      shell_(shell),
+      powerOff_(services.powerOff),
+      shell_(services.shell),
+      archiver_(services.archiver),
+      session_(services.session),
+      clock_(services.clock),
       dpi_(SystemDpi()),
       taskbarCreatedMessage_(RegisterWindowMessageA("TaskbarCreated")) {
     const HINSTANCE instance = application_.Instance();
@@ -117,13 +122,12 @@ void TMain::Destroy() {
         DestroyWindow(hwnd_);
         application_.SetMainWindow(nullptr);
     }
-    launcher_.reset();
 }
 
 // ---- Handlers -------------------------------------------------------------------------------
 
 void TMain::FormCreate() {
-    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, ReadLocalClock());
+    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, clock_.Now());
     const SettingsValues& values = loaded.values;
     SetWindowTextA(Edit1, values.CfgBackupTime.c_str());
     SetWindowTextA(Edit2, values.CfgShutdownTime.c_str());
@@ -164,7 +168,7 @@ void TMain::SpeedButton2Click() {
     const std::string source = Text(Edit3);
     if (source.empty() || destination.empty()) return;
     try {
-        const std::uint32_t run = launcher_->Launch(BackupCommandLine(destination, source));
+        const std::uint32_t run = archiver_.Launch(BackupCommandLine(destination, source));
         if (run == 0) {
             SetStatus(false);
             return;
@@ -175,6 +179,7 @@ void TMain::SpeedButton2Click() {
     } catch (const std::exception&) {
         SetStatus(false);
     }
+    GuardRunningBackups();
 }
 
 void TMain::Edit2DblClick() {
@@ -187,14 +192,21 @@ void TMain::Timer3Timer() {
         DecideBackupCheck(Text(Edit1), Text(Edit3), Text(Edit4), Now(), application_.Formats());
     if (decision == BackupDecision::Wait) return;
     SwitchOff(Timer3);
-    if (decision == BackupDecision::SwitchOffAndLaunch) {
-        launcher_->Launch(BackupCommandLine(Text(Edit4), Text(Edit3)));
+    if (decision != BackupDecision::SwitchOffAndLaunch) return;
+    const std::uint32_t run = archiver_.Launch(BackupCommandLine(Text(Edit4), Text(Edit3)));
+    if (run == 0) {
+        // Shown as "Backup now" shows it, and reported: nobody may be watching the window.
+        SetStatus(false);
+        throw std::runtime_error(
+            ArchiverLaunchFailureText(SystemErrorMessage(archiver_.LastLaunchError())));
     }
+    scheduledRuns_.insert(run);
+    GuardRunningBackups();
 }
 
 void TMain::Timer2Timer() {
     const ShutdownDecision decision = DecideShutdownCheck(
-        Text(Edit2), Text(Edit5), Now(), launcher_->AnyRunning(), application_.Formats());
+        Text(Edit2), Text(Edit5), Now(), archiver_.AnyRunning(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         SwitchOff(Timer2);
     } else if (decision == ShutdownDecision::PowerOff) {
@@ -213,9 +225,17 @@ void TMain::TrayIconMessage(WPARAM /*wParam*/, LPARAM lParam) {
 }
 
 void TMain::ArchiverEnded(std::uint32_t runId) {
-    const std::optional<std::uint32_t> exitCode = launcher_->TakeFinishedRun(runId);
+    const std::optional<std::uint32_t> exitCode = archiver_.TakeFinishedRun(runId);
     if (!exitCode) return;
+    GuardRunningBackups();
     if (manualRuns_.erase(runId) != 0) SetStatus(*exitCode == 0);
+    if (scheduledRuns_.erase(runId) != 0) {
+        SetStatus(*exitCode == 0);
+        if (*exitCode != 0) {
+            application_.ShowFailure(ReportChannel::BackupCheck,
+                                     ArchiverExitFailureText(*exitCode));
+        }
+    }
 }
 
 // ---- Helpers --------------------------------------------------------------------------------
@@ -228,6 +248,28 @@ void TMain::SetStatus(bool finished) {
     InvalidateRect(Label7, nullptr, TRUE);
 }
 
+// From the first launch until the last run has ended, Windows keeps the system awake and
+// holds a logoff, restart or shutdown with a reason it shows beside "Shut down anyway".
+void TMain::GuardRunningBackups() {
+    const bool running = archiver_.AnyRunning();
+    if (running == sessionGuarded_ || !hwnd_) return;
+    sessionGuarded_ = running;
+    if (running) {
+        session_.SetExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+        session_.CreateBlockReason(hwnd_, kBackupBlockReason);
+    } else {
+        session_.DestroyBlockReason(hwnd_);
+        session_.SetExecutionState(ES_CONTINUOUS);
+    }
+}
+
+// A session may end unless an archiver that the program started still runs: cut off, it would
+// leave a broken archive behind.
+bool TMain::MayEndSession() {
+    GuardRunningBackups();
+    return !archiver_.AnyRunning();
+}
+
 void TMain::SwitchOff(Timer& timer) {
     timer.enabled = false;
     KillTimer(hwnd_, timer.id);
@@ -235,7 +277,7 @@ void TMain::SwitchOff(Timer& timer) {
 
 void TMain::Close() { application_.Terminate(); }
 
-TimeOfDay TMain::Now() const { return CurrentTimeOfDay(ReadLocalClock()); }
+TimeOfDay TMain::Now() const { return CurrentTimeOfDay(clock_.Now()); }
 
 std::string TMain::Text(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)), '\0');
@@ -458,11 +500,7 @@ LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             dpi_ = WindowDpi(hwnd_);
-            try {
-                launcher_ = std::make_unique<ArchiverLauncher>(hwnd_, kWmArchiverEnded);
-            } catch (...) {
-                return -1;
-            }
+            archiver_.Attach(hwnd_, kWmArchiverEnded);
             CreateControls();
             // The timers count from the window's creation.
             for (const TimerLayout& timer : kMainTimers) SetTimer(hwnd_, timer.id, timer.intervalMilliseconds, nullptr);
@@ -470,12 +508,17 @@ LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             application_.Invoke(ReportChannel::General, [this] { FormDestroy(); });
             for (const TimerLayout& timer : kMainTimers) KillTimer(hwnd_, timer.id);
+            if (sessionGuarded_) {
+                session_.DestroyBlockReason(hwnd_);
+                session_.SetExecutionState(ES_CONTINUOUS);
+                sessionGuarded_ = false;
+            }
             return 0;
         case WM_CLOSE:
             Close();
             return 0;
         case WM_QUERYENDSESSION:
-            return TRUE;
+            return MayEndSession() ? TRUE : FALSE;
         case WM_ENDSESSION:
             if (wParam) Close();
             return 0;

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "application.h"
-#include "kelvray/platform/archiver.h"
+#include "kelvray/platform/archiver_runs.h"
+#include "kelvray/platform/clock.h"
 #include "kelvray/platform/notify_icon.h"
 #include "kelvray/platform/power_off.h"
+#include "kelvray/platform/session_guard.h"
 #include "kelvray/time_of_day.h"
 #include "main_layout.h"
 #include "win32_handles.h"
@@ -24,11 +26,20 @@ namespace kelvray {
 // Posted by the archiver launcher when a run has ended; wParam is the run's identifier.
 inline constexpr UINT kWmArchiverEnded = WM_APP + 1;
 
+// What the main window reads from the world and asks of it; each can be a recording fake.
+struct MainServices {
+    PowerOffSystem& powerOff;
+    NotifyIconShell& shell;
+    ArchiverRuns& archiver;
+    SessionGuardSystem& session;
+    const Clock& clock;
+};
+
 class TMain : public WindowBase<TMain> {
 public:
     // Creates the window with its controls and timers, then runs FormCreate; a failure there
     // is reported and the window is created all the same.
-    TMain(Application& application, PowerOffSystem& powerOff, NotifyIconShell& shell);
+    TMain(Application& application, const MainServices& services);
     ~TMain();
 
     // Destroys the window: FormDestroy runs, the controls and timers go with it.
@@ -64,6 +75,8 @@ private:
     void ScrollTo(int x, int y);
     void OnScroll(int bar, WORD request);
     void SetStatus(bool finished);
+    void GuardRunningBackups();
+    bool MayEndSession();
     void SwitchOff(Timer& timer);
     void Close();
     TimeOfDay Now() const;
@@ -75,7 +88,9 @@ private:
     Application& application_;
     PowerOffSystem& powerOff_;
     NotifyIconShell& shell_;
-    std::unique_ptr<ArchiverLauncher> launcher_;
+    ArchiverRuns& archiver_;
+    SessionGuardSystem& session_;
+    const Clock& clock_;
 
     HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
          Edit6 = nullptr;
@@ -86,7 +101,9 @@ private:
     NOTIFYICONDATAA TrayIconData{};
     bool trayIconAdded_ = false;
 
-    std::set<std::uint32_t> manualRuns_;  // archiver runs whose end the status line reports
+    std::set<std::uint32_t> manualRuns_;     // "Backup now" runs: the status line only
+    std::set<std::uint32_t> scheduledRuns_;  // backup-check runs: a failure is also reported
+    bool sessionGuarded_ = false;            // the execution state and block reason are held
     COLORREF statusColor_ = kStatusGreen;
     FontHolder windowFont_;
     FontHolder statusFont_;

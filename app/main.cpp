@@ -9,8 +9,11 @@
 #include "application.h"
 #include "control_ids.h"
 #include "fmMain.h"
+#include "kelvray/platform/archiver.h"
+#include "kelvray/platform/clock.h"
 #include "kelvray/platform/notify_icon.h"
 #include "kelvray/platform/regional_settings.h"
+#include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/windows_power_off.h"
 
 namespace {
@@ -41,7 +44,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const std::unique_ptr<PowerOffSystem> powerOff =
             MakeWindowsPowerOffSystem(platformIdentifier);
         WindowsNotifyIconShell shell;
-        TMain main(application, *powerOff, shell);
+        ArchiverLauncher archiver;
+        const std::unique_ptr<SessionGuardSystem> session = MakeWindowsSessionGuardSystem();
+        const SystemClock clock;
+        TMain main(application, MainServices{*powerOff, shell, archiver, *session, clock});
         application.Run(StartupShowCommand());
         main.Destroy();
     }

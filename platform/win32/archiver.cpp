@@ -15,8 +15,12 @@ struct ArchiverLauncher::Run {
     HANDLE wait = nullptr;
 };
 
-ArchiverLauncher::ArchiverLauncher(HWND notifyWindow, UINT endMessage)
-    : notifyWindow_(notifyWindow), endMessage_(endMessage) {}
+ArchiverLauncher::ArchiverLauncher() = default;
+
+void ArchiverLauncher::Attach(HWND notifyWindow, UINT endMessage) {
+    notifyWindow_ = notifyWindow;
+    endMessage_ = endMessage;
+}
 
 ArchiverLauncher::~ArchiverLauncher() {
     for (auto& run : runs_) Release(*run);
@@ -33,8 +37,10 @@ std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
                         nullptr, nullptr, &startup, &info)) {
+        lastLaunchError_ = GetLastError();
         return 0;
     }
+    lastLaunchError_ = 0;
     CloseHandle(info.hThread);
 
     auto run = std::make_unique<Run>(Run{this, nextRunId_++, info.hProcess, nullptr});

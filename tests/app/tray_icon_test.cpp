@@ -5,111 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "application.h"
-#include "control_ids.h"
-#include "fmMain.h"
+#include "main_window_fixture.h"
 
 namespace kelvray {
 namespace {
 
-class RecordingShell : public NotifyIconShell {
-  public:
-    struct Call {
-        DWORD message;
-        NOTIFYICONDATAA data;
-    };
-    bool Request(DWORD message, NOTIFYICONDATAA* data) override {
-        calls.push_back({message, *data});
-        switch (message) {
-            case NIM_ADD:
-                return addSucceeds;
-            case NIM_MODIFY:
-                return modifySucceeds;
-            default:
-                return true;
-        }
-    }
-    std::vector<DWORD> Messages() const {
-        std::vector<DWORD> messages;
-        for (const Call& call : calls) messages.push_back(call.message);
-        return messages;
-    }
-    std::vector<Call> calls;
-    bool addSucceeds = true;
-    bool modifySucceeds = true;
-};
-
-// Nothing here may power anything off: every request is refused and counted.
-class RefusingPowerOff : public PowerOffSystem {
-  public:
-    bool IsNtPlatform() const override { return false; }
-    bool OpenOwnProcessToken(std::uint32_t, TokenHandle*) override { return false; }
-    bool LookupPrivilege(const char*, PrivilegeLuid*) override { return false; }
-    void AdjustPrivileges(TokenHandle, bool, const TokenPrivilegesOne*, std::uint32_t,
-                          TokenPrivilegesOne*, std::uint32_t*) override {}
-    void CloseToken(TokenHandle) override {}
-    bool RequestExitWindows(std::uint32_t, std::uint32_t) override {
-        ++requests;
-        return false;
-    }
-    int requests = 0;
-};
-
-// The main window made in a folder of its own with a settings file, shown as at start.
-class MainWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char temporary[MAX_PATH];
-        GetTempPathA(MAX_PATH, temporary);
-        folder_ =
-            std::string(temporary) + "kelvray-app-test-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        const std::string settings = folder_ + "\\dbackcfg.txt";
-        HANDLE file = CreateFileA(settings.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        const char bytes[] = "C:\\backup\\\r\nC:\\work\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
-        DWORD written = 0;
-        WriteFile(file, bytes, sizeof bytes - 1, &written, nullptr);
-        CloseHandle(file);
-        GetCurrentDirectoryA(MAX_PATH, previousDirectory_);
-        SetCurrentDirectoryA(folder_.c_str());
-
-        application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{});
-        application_->SetTitle(kApplicationTitle);
-        main_ = std::make_unique<TMain>(*application_, powerOff_, shell_);
-        ShowWindow(Main(), SW_SHOW);
-        ShowWindow(application_->Handle(), SW_SHOWNA);
-    }
-
-    void TearDown() override {
-        main_.reset();
-        application_.reset();
-        SetCurrentDirectoryA(previousDirectory_);
-        DeleteFileA((folder_ + "\\dbackcfg.txt").c_str());
-        RemoveDirectoryA(folder_.c_str());
-        EXPECT_EQ(powerOff_.requests, 0);
-    }
-
-    HWND Main() const { return main_->Handle(); }
-    void ClickHide() {
-        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton1, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(Main(), kIdSpeedButton1)));
-    }
-
-    RecordingShell shell_;
-    RefusingPowerOff powerOff_;
-    std::unique_ptr<Application> application_;
-    std::unique_ptr<TMain> main_;
-
-  private:
-    std::string folder_;
-    char previousDirectory_[MAX_PATH] = {};
-};
+using MainWindowTest = test::MainWindowFixture;
 
 TEST_F(MainWindowTest, HideAddsTheIconWithItsRecordThenHidesWindowAndTaskbarButton) {
     ClickHide();

@@ -9,38 +9,42 @@
 #include <string>
 #include <vector>
 
+#include "kelvray/platform/archiver_runs.h"
+
 namespace kelvray {
 
 // Each run that was started keeps its process handle until its end has been taken, so that
 // the program can tell whether an archiver it started is still running. The end of a run is
 // noticed by a wait on the process handle whose callback only posts `endMessage` to
 // `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
-class ArchiverLauncher {
+class ArchiverLauncher : public ArchiverRuns {
 public:
-    ArchiverLauncher(HWND notifyWindow, UINT endMessage);
-    ~ArchiverLauncher();
+    ArchiverLauncher();
+    ~ArchiverLauncher() override;
     ArchiverLauncher(const ArchiverLauncher&) = delete;
     ArchiverLauncher& operator=(const ArchiverLauncher&) = delete;
 
-    // Starts commandLine as a new process in a normal, visible console window; the program is
-    // found by the usual search for a program given without a path. Returns the run's
-    // identifier (never 0), or 0 when no process could be started.
-    std::uint32_t Launch(const std::string& commandLine);
+    void Attach(HWND notifyWindow, UINT endMessage) override;
 
-    // Whether any run that was started has not yet ended.
-    bool AnyRunning() const;
+    // Starts commandLine as a new process in a console window of its own; the program is found
+    // by the usual search for a program given without a path. Returns the run's identifier
+    // (never 0), or 0 when no process could be started.
+    std::uint32_t Launch(const std::string& commandLine) override;
+    std::uint32_t LastLaunchError() const override { return lastLaunchError_; }
 
-    // For a run whose end was posted: its exit code, with its handles released. Nothing for an
-    // identifier that is unknown or already taken.
-    std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t runId);
+    bool AnyRunning() const override;
+
+    // Releases the run's handles as well.
+    std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t runId) override;
 
 private:
     struct Run;
     static void CALLBACK OnProcessEnded(void* context, BOOLEAN timedOut);
     void Release(Run& run);
 
-    HWND notifyWindow_;
-    UINT endMessage_;
+    HWND notifyWindow_ = nullptr;
+    UINT endMessage_ = 0;
+    std::uint32_t lastLaunchError_ = 0;
     std::uint32_t nextRunId_ = 1;
     std::vector<std::unique_ptr<Run>> runs_;
 };

@@ -8,4 +8,16 @@ namespace kelvray {
 // Read afresh at every call (GetLocalTime).
 LocalDateTime ReadLocalClock();
 
+// The clock as the main window reads it: the real one, or a fixed one in tests.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalDateTime Now() const = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    LocalDateTime Now() const override { return ReadLocalClock(); }
+};
+
 }  // namespace kelvray

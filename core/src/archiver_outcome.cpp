@@ -1,0 +1,53 @@
+// The failure report's texts for a scheduled backup: a launch that failed, or 7-Zip's exit code.
+#include "kelvray/archiver_outcome.h"
+
+#include <cstdio>
+
+namespace kelvray {
+namespace {
+
+// 7-Zip's documented exit codes; any other code is shown as it is.
+const char* ExitCodeMeaning(std::uint32_t exitCode) {
+    switch (exitCode) {
+        case 1:
+            return "warning, some files were not read, for example files held open by another "
+                   "program";
+        case 2:
+            return "fatal error";
+        case 7:
+            return "command-line error";
+        case 8:
+            return "not enough memory";
+        case 255:
+            return "stopped by the user";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
+    while (!systemMessage.empty() && (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
+                                      systemMessage.back() == ' ' || systemMessage.back() == '\t'))
+        systemMessage.remove_suffix(1);
+    std::string text = std::string("The archiver ") + kArchiverName + " could not be started";
+    if (!systemMessage.empty()) text.append(": ").append(systemMessage);
+    return text;
+}
+
+std::string ArchiverExitFailureText(std::uint32_t exitCode) {
+    char code[32];
+    // A process that crashed ends with an NTSTATUS value, which reads better in hexadecimal.
+    if (exitCode > 0xFFFF) {
+        std::snprintf(code, sizeof code, "%lu (0x%08lX)", static_cast<unsigned long>(exitCode),
+                      static_cast<unsigned long>(exitCode));
+    } else {
+        std::snprintf(code, sizeof code, "%lu", static_cast<unsigned long>(exitCode));
+    }
+    std::string text = std::string("The archiver ") + kArchiverName + " ended with exit code " + code;
+    if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);
+    return text;
+}
+
+}  // namespace kelvray

@@ -1,0 +1,106 @@
+// The end of an archiver run as the main window takes it: the status line for both kinds of
+// run, and the session guard (no idle sleep, logoff and shutdown held) from the first launch
+// until the last run has ended, with a fixed clock and runs that end when the test says.
+#include <string>
+#include <vector>
+
+#include "kelvray/time_text.h"
+#include "main_window_fixture.h"
+
+namespace kelvray {
+namespace {
+
+constexpr const char* kKeepAwake = "state 80000001";  // ES_CONTINUOUS | ES_SYSTEM_REQUIRED
+constexpr const char* kAwakeBack = "state 80000000";  // ES_CONTINUOUS alone
+constexpr const char* kBlock = "block Backup in progress";
+constexpr const char* kUnblock = "unblock";
+
+// Answers the next confirmation dialog of this thread with Yes, from inside its modal loop.
+void CALLBACK AnswerYes(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA("#32770", kConfirmCaption);
+    if (!dialog || GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
+    KillTimer(nullptr, timer);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kIdConfirmYes, BN_CLICKED), 0);
+}
+
+class BackupOutcomeTest : public test::MainWindowFixture {
+  protected:
+    // The backup check's tick at a time one minute after the backup time.
+    std::uint32_t ScheduledRun() {
+        SetText(kIdEdit1, "11:59");
+        Tick(kTimer3);
+        return archiver_.LastRun();
+    }
+    std::uint32_t ManualRun() {
+        SetTimer(nullptr, 0, 50, &AnswerYes);
+        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton2, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(kIdSpeedButton2)));
+        return archiver_.LastRun();
+    }
+    void EndAt(std::uint32_t run, std::uint32_t exitCode, int hour, int minute, int second) {
+        clock_.now.hour = hour;
+        clock_.now.minute = minute;
+        clock_.now.second = second;
+        archiver_.End(run, exitCode);
+        Pump();
+    }
+    std::string StatusAt(const char* prefix, int hour, int minute, int second) const {
+        return prefix +
+               LongTimeText(TimeOfDay::FromParts(hour, minute, second, 0), application_->Formats());
+    }
+    LRESULT QueryEndSession(HWND window) const {
+        return SendMessageA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    }
+};
+
+TEST_F(BackupOutcomeTest, ScheduledRunShowsItsEndInTheStatusLineAndHoldsTheSessionUntilThen) {
+    const std::uint32_t run = ScheduledRun();
+    ASSERT_EQ(archiver_.commandLines,
+              std::vector<std::string>{"7z.exe a -tzip C:\\backup\\20261215 C:\\work"});
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}));
+    EXPECT_EQ(QueryEndSession(Main()), 0) << "a logoff may not cut the backup off";
+    EXPECT_EQ(QueryEndSession(application_->Handle()), 0)
+        << "the taskbar button's window agreed for the main window";
+    EXPECT_TRUE(IsWindow(Main()));
+
+    EndAt(run, 0, 12, 3, 7);
+    EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Finished ", 12, 3, 7));
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
+    EXPECT_EQ(QueryEndSession(Main()), 1);
+    EXPECT_EQ(QueryEndSession(application_->Handle()), 1);
+}
+
+TEST_F(BackupOutcomeTest, SessionIsHeldUntilTheLastOfOverlappingRunsHasEnded) {
+    const std::uint32_t scheduled = ScheduledRun();
+    const std::uint32_t manual = ManualRun();
+    ASSERT_EQ(archiver_.commandLines.size(), 2u) << "\"Backup now\" did not launch";
+    ASSERT_NE(scheduled, manual);
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}))
+        << "the second run asked again";
+
+    EndAt(scheduled, 0, 12, 1, 0);
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}))
+        << "released while a run still goes on";
+    EXPECT_EQ(QueryEndSession(Main()), 0);
+
+    EndAt(manual, 0, 12, 2, 0);
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
+    EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Finished ", 12, 2, 0));
+    EXPECT_EQ(QueryEndSession(Main()), 1);
+}
+
+TEST_F(BackupOutcomeTest, NoRunNoGuardAndTheSessionMayEnd) {
+    Tick(kTimer3);  // MANUAL: the check goes off
+    EXPECT_TRUE(archiver_.commandLines.empty());
+    EXPECT_TRUE(session_.calls.empty());
+    EXPECT_EQ(QueryEndSession(Main()), 1);
+}
+
+TEST_F(BackupOutcomeTest, ClosingWhileARunGoesOnGivesTheGuardBack) {
+    ScheduledRun();
+    main_->Destroy();
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
+}
+
+}  // namespace
+}  // namespace kelvray

@@ -1,0 +1,210 @@
+// The real main window made in-process with recording fakes of everything it asks of Windows:
+// the shell, the power-off calls, the archiver runs, the session guard, and a clock that stands
+// where the test sets it.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "control_ids.h"
+#include "fmMain.h"
+
+namespace kelvray::test {
+
+class RecordingShell : public NotifyIconShell {
+  public:
+    struct Call {
+        DWORD message;
+        NOTIFYICONDATAA data;
+    };
+    bool Request(DWORD message, NOTIFYICONDATAA* data) override {
+        calls.push_back({message, *data});
+        switch (message) {
+            case NIM_ADD:
+                return addSucceeds;
+            case NIM_MODIFY:
+                return modifySucceeds;
+            default:
+                return true;
+        }
+    }
+    std::vector<DWORD> Messages() const {
+        std::vector<DWORD> messages;
+        for (const Call& call : calls) messages.push_back(call.message);
+        return messages;
+    }
+    std::vector<Call> calls;
+    bool addSucceeds = true;
+    bool modifySucceeds = true;
+};
+
+// Nothing here may power anything off: every request is refused and counted.
+class RefusingPowerOff : public PowerOffSystem {
+  public:
+    bool IsNtPlatform() const override { return false; }
+    bool OpenOwnProcessToken(std::uint32_t, TokenHandle*) override { return false; }
+    bool LookupPrivilege(const char*, PrivilegeLuid*) override { return false; }
+    void AdjustPrivileges(TokenHandle, bool, const TokenPrivilegesOne*, std::uint32_t,
+                          TokenPrivilegesOne*, std::uint32_t*) override {}
+    void CloseToken(TokenHandle) override {}
+    bool RequestExitWindows(std::uint32_t, std::uint32_t) override {
+        ++requests;
+        return false;
+    }
+    int requests = 0;
+};
+
+// Archiver runs that start and end when the test says; the end is posted as the real launcher
+// posts it.
+class ScriptedArchiver : public ArchiverRuns {
+  public:
+    void Attach(HWND notifyWindow, UINT endMessage) override {
+        window_ = notifyWindow;
+        endMessage_ = endMessage;
+    }
+    std::uint32_t Launch(const std::string& commandLine) override {
+        commandLines.push_back(commandLine);
+        if (launchError != 0) return 0;
+        const std::uint32_t run = nextRun_++;
+        exitCodes_[run] = std::nullopt;
+        return run;
+    }
+    std::uint32_t LastLaunchError() const override { return launchError; }
+    bool AnyRunning() const override {
+        for (const auto& [run, code] : exitCodes_)
+            if (!code) return true;
+        return false;
+    }
+    std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t run) override {
+        const auto found = exitCodes_.find(run);
+        if (found == exitCodes_.end() || !found->second) return std::nullopt;
+        const std::uint32_t code = *found->second;
+        exitCodes_.erase(found);
+        return code;
+    }
+    // Ends the run and posts its end to the window.
+    void End(std::uint32_t run, std::uint32_t exitCode) {
+        exitCodes_[run] = exitCode;
+        PostMessageA(window_, endMessage_, run, 0);
+    }
+    std::uint32_t LastRun() const { return nextRun_ - 1; }
+
+    std::vector<std::string> commandLines;
+    std::uint32_t launchError = 0;
+
+  private:
+    HWND window_ = nullptr;
+    UINT endMessage_ = 0;
+    std::uint32_t nextRun_ = 1;
+    std::map<std::uint32_t, std::optional<std::uint32_t>> exitCodes_;
+};
+
+// The execution-state and block-reason calls, as one text each, in order.
+class RecordingSession : public SessionGuardSystem {
+  public:
+    void SetExecutionState(std::uint32_t flags) override {
+        char text[32];
+        wsprintfA(text, "state %08lX", static_cast<unsigned long>(flags));
+        calls.emplace_back(text);
+    }
+    void CreateBlockReason(HWND window, const wchar_t* reason) override {
+        char text[64];
+        WideCharToMultiByte(CP_ACP, 0, reason, -1, text, sizeof text, nullptr, nullptr);
+        calls.push_back(std::string(window == owner ? "block " : "block (other window) ") + text);
+    }
+    void DestroyBlockReason(HWND window) override {
+        calls.emplace_back(window == owner ? "unblock" : "unblock (other window)");
+    }
+    std::vector<std::string> calls;
+    HWND owner = nullptr;  // the window that must hold the reason
+};
+
+class FixedClock : public Clock {
+  public:
+    LocalDateTime Now() const override { return now; }
+    LocalDateTime now{2026, 12, 15, 12, 0, 0, 0};
+};
+
+// The main window made in a folder of its own with a settings file, shown as at start.
+class MainWindowFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char temporary[MAX_PATH];
+        GetTempPathA(MAX_PATH, temporary);
+        folder_ =
+            std::string(temporary) + "kelvray-app-test-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        const std::string settings = folder_ + "\\dbackcfg.txt";
+        HANDLE file = CreateFileA(settings.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const char bytes[] = "C:\\backup\\\r\nC:\\work\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
+        DWORD written = 0;
+        WriteFile(file, bytes, sizeof bytes - 1, &written, nullptr);
+        CloseHandle(file);
+        GetCurrentDirectoryA(MAX_PATH, previousDirectory_);
+        SetCurrentDirectoryA(folder_.c_str());
+
+        application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{});
+        application_->SetTitle(kApplicationTitle);
+        main_ = std::make_unique<TMain>(
+            *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_});
+        session_.owner = Main();
+        ShowWindow(Main(), SW_SHOW);
+        ShowWindow(application_->Handle(), SW_SHOWNA);
+    }
+
+    void TearDown() override {
+        main_.reset();
+        application_.reset();
+        SetCurrentDirectoryA(previousDirectory_);
+        DeleteFileA((folder_ + "\\dbackcfg.txt").c_str());
+        RemoveDirectoryA(folder_.c_str());
+        EXPECT_EQ(powerOff_.requests, 0);
+    }
+
+    HWND Main() const { return main_->Handle(); }
+    HWND Control(int id) const { return GetDlgItem(Main(), id); }
+    std::string Text(int id) const {
+        char text[512] = {};
+        GetWindowTextA(Control(id), text, sizeof text);
+        return text;
+    }
+    void SetText(int id, const std::string& text) const {
+        SetWindowTextA(Control(id), text.c_str());
+    }
+    void ClickHide() {
+        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(kIdSpeedButton1)));
+    }
+    void Tick(unsigned timerId) { SendMessageA(Main(), WM_TIMER, timerId, 0); }
+    // Handles what was posted to this thread, as the message loop would.
+    static void Pump() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    RecordingShell shell_;
+    RefusingPowerOff powerOff_;
+    ScriptedArchiver archiver_;
+    RecordingSession session_;
+    FixedClock clock_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<TMain> main_;
+
+  private:
+    std::string folder_;
+    char previousDirectory_[MAX_PATH] = {};
+};
+
+}  // namespace kelvray::test
