@@ -208,15 +208,15 @@ class DayOfTicksTest : public e2e::KelvrayTest {
                 break;
             case Episode::kBackupCheckActs: {
                 const std::size_t before = Runs();
-                const std::string status = program->Text(kIdLabel7);
+                folder.Write("archiver-exit-code.txt", "0");
                 program->SetText(kIdEdit1, TimeText(e2e::SecondOfDay() - 60));
                 TickMinute(minute);
                 e2e::WaitOrThrow([&] { return Runs() == before + 1; }, kWindowDeadline,
                                  "the scheduled archiver run");
                 WaitForArchiversToEnd();
                 program->Sync();
-                EXPECT_EQ(program->Text(kIdLabel7), status)
-                    << "the scheduled backup touched the status line";
+                EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u)
+                    << "the scheduled backup's end is not in the status line";
                 break;
             }
             case Episode::kNoShutdown:

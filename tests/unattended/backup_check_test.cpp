@@ -1,5 +1,5 @@
-// The backup check at its tick: the real 7-Zip writing the day's ZIP once, and the ticks that
-// wait, switch the check off or spend it without a launch.
+// The backup check at its tick: the real 7-Zip writing the day's ZIP once with the status line
+// turning green, and the ticks that wait, switch the check off or spend it without a launch.
 #include <string>
 
 #include "unattended_test.h"
@@ -27,8 +27,9 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     auto expected = FilesBelow(folder.At("data"));
     for (auto& file : expected) file.first = "data\\" + file.first;
     EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
-    Settle();
-    EXPECT_EQ(program->Text(kIdLabel7), kBlankStatus) << "the backup check set the status line";
+    ASSERT_TRUE(WaitFor([&] { return program->Text(kIdLabel7) != kBlankStatus; }, kWindowDeadline));
+    EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u) << program->Text(kIdLabel7);
+    EXPECT_EQ(InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000}), "green");
 
     // The check is spent: with a held stand-in in 7-Zip's place, a launch would show as a run.
     PutStandIn(true);

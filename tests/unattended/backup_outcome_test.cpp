@@ -1,0 +1,127 @@
+// The scheduled backup's outcome, seen from outside: the status line as "Backup now" shows it,
+// one report that names the archiver and the reason when the run fails, and a logoff or
+// shutdown refused while the archiver runs.
+#include <string>
+
+#include "unattended_test.h"
+
+namespace kelvray::e2e {
+namespace {
+
+// What Windows (here Wine) says for an error code, without its line end.
+std::string SystemMessage(DWORD code) {
+    char buffer[512] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, buffer, sizeof buffer, nullptr);
+    while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n' ||
+                          buffer[length - 1] == ' '))
+        --length;
+    return std::string(buffer, length);
+}
+
+struct OutcomeCase {
+    const char* name;
+    bool standIn;       // the stand-in in the folder; without it no 7z.exe is anywhere
+    DWORD exitCode;     // the stand-in's exit code
+    const char* shown;  // the status line's first word and kind
+    const char* colour;
+};
+
+const OutcomeCase kOutcomeCases[] = {
+    {"EndsWithZero", true, 0, "Backup Finished ", "green"},
+    {"EndsWithFatalError", true, 2, "Backup Fail ", "red"},
+    {"EndsWithWarnings", true, 1, "Backup Fail ", "red"},
+    {"NoArchiverAnywhere", false, 0, "Backup Fail ", "red"},
+};
+
+std::string ExpectedReport(const OutcomeCase& row) {
+    if (!row.standIn) {
+        return "The archiver 7z.exe could not be started: " + SystemMessage(ERROR_FILE_NOT_FOUND);
+    }
+    switch (row.exitCode) {
+        case 1:
+            return "The archiver 7z.exe ended with exit code 1: warning, some files were not "
+                   "read, for example files held open by another program.";
+        case 2:
+            return "The archiver 7z.exe ended with exit code 2: fatal error.";
+        default:
+            return "";
+    }
+}
+
+using BackupOutcomeTest = UnattendedTableTest<OutcomeCase>;
+
+TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
+    const OutcomeCase& row = GetParam();
+    if (row.standIn) {
+        PutStandIn(false);
+        folder.Write("archiver-exit-code.txt", std::to_string(row.exitCode));
+    }
+    StartIdle();
+    Set(kIdEdit1, ClockText(-1));
+    const int from = SecondOfDay();
+    TickAndSettle(kTimer3);
+    if (row.standIn) {
+        EXPECT_EQ(WaitForRuns(1).size(), 1u) << "the check did not launch";
+    }
+
+    std::string status;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            status = program->Text(kIdLabel7);
+            return status != kBlankStatus;
+        },
+        kWindowDeadline))
+        << "the status line stayed blank";
+    EXPECT_TRUE(IsPrefixAndTimeBetween(status, row.shown, from, SecondOfDay())) << status;
+
+    const std::string expected = ExpectedReport(row);
+    if (!expected.empty()) {
+        const auto boxes = WaitForReports(program->ProcessId(), 1);
+        EXPECT_EQ(MessageBoxText(boxes[0]), expected);
+        // A further failing tick of the spent check adds nothing.
+        TickAndSettle(kTimer3);
+        EXPECT_EQ(Reports().size(), 1u);
+        DismissReport(boxes[0]);
+    } else {
+        Settle();
+        EXPECT_TRUE(Reports().empty()) << "a run that ended with 0 was reported";
+    }
+    EXPECT_EQ(InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000}),
+              row.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BackupOutcomeTest, ::testing::ValuesIn(kOutcomeCases), RowName());
+
+using SessionEndTest = UnattendedTest;
+
+TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded) {
+    PutStandIn(true);
+    StartIdle();
+    HWND main = program->Main();
+    HWND application = ApplicationWindow(program->ProcessId());
+    auto query = [](HWND window) {
+        DWORD_PTR answer = 99;
+        SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000,
+                            &answer);
+        return answer;
+    };
+    EXPECT_EQ(query(main), 1u) << "refused with no backup running";
+
+    Set(kIdEdit1, ClockText(-1));
+    TickAndSettle(kTimer3);
+    ASSERT_EQ(Archivers(), 1u);
+    EXPECT_EQ(query(main), 0u) << "the main window agreed to end while 7-Zip runs";
+    EXPECT_EQ(query(application), 0u) << "the taskbar button's window agreed while 7-Zip runs";
+    Settle();
+    EXPECT_TRUE(program->Running());
+
+    folder.Remove("archiver-hold");
+    ASSERT_TRUE(WaitFor([&] { return Archivers() == 0; }, kWindowDeadline));
+    ASSERT_TRUE(WaitFor([&] { return program->Text(kIdLabel7) != kBlankStatus; }, kWindowDeadline));
+    EXPECT_EQ(query(main), 1u) << "still refused after the archiver ended";
+    EXPECT_EQ(query(application), 1u);
+}
+
+}  // namespace
+}  // namespace kelvray::e2e
