@@ -7,14 +7,20 @@
 #include "control_ids.h"
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/regional_settings.h"
+#include "message_filter.h"
+#include "single_instance.h"
 
 namespace kelvray {
 
 Application::Application(HINSTANCE instance, RegionalFormats formats)
     : instance_(instance),
       icon_(LoadIconA(instance, "MAINICON")),
+      smallIcon_(static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0))),
       formats_(std::move(formats)),
-      taskbarCreatedMessage_(RegisterWindowMessageA("TaskbarCreated")) {
+      taskbarCreatedMessage_(RegisterWindowMessageA("TaskbarCreated")),
+      showRequestMessage_(RegisterWindowMessageA(kShowRunningCopyMessage)) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Application::WindowProc;
@@ -31,8 +37,10 @@ Application::Application(HINSTANCE instance, RegionalFormats formats)
     CreateWindowExA(0, kApplicationWindowClass, "",
                     WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                     screenWidth / 2, screenHeight / 2, 0, 0, nullptr, nullptr, instance, this);
+    AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
+    AllowFromLowerPrivilege(hwnd_, showRequestMessage_);
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
     // The taskbar button's menu offers Restore, Minimize and Close only.
     HMENU menu = GetSystemMenu(hwnd_, FALSE);
@@ -103,8 +111,15 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
     try {
         const std::string text = FailureReportText(message);
         open = true;
-        ModalScope scope(*this);
-        MessageBoxA(hwnd_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+        HWND owner = ModalOwner();
+        // With the window hidden or minimised nothing of the program is in front: the report
+        // comes to the front itself instead of opening behind other programs.
+        UINT style = MB_OK | MB_ICONERROR;
+        if (owner != mainWindow_) style |= MB_TOPMOST | MB_SETFOREGROUND;
+        // The box disables and enables its owner itself, in the order that lets the owner
+        // take the activation back when the box goes.
+        ModalScope scope(owner);
+        MessageBoxA(owner, text.c_str(), title_.c_str(), style);
     } catch (...) {
         // Out of memory while building the text: nothing more can be shown.
     }
@@ -113,8 +128,43 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
 
 ConfirmAnswer Application::Confirm(const std::string& question) {
     if (terminated_) return ConfirmAnswer::Cancel;
-    ModalScope scope(*this);
-    return RunConfirmDialog(*this, question);
+    ModalScope scope;
+    return RunConfirmDialog(*this, question, scope);
+}
+
+HWND Application::ModalOwner() const {
+    if (mainWindow_ && IsWindowVisible(mainWindow_) && !IsIconic(mainWindow_) && !IsIconic(hwnd_))
+        return mainWindow_;
+    return hwnd_;
+}
+
+namespace {
+
+struct ModalSearch {
+    HWND application;
+    HWND main;
+    HWND found;
+};
+
+BOOL CALLBACK FindModalBox(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ModalSearch*>(context);
+    if (window == search->application || window == search->main) return TRUE;
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND Application::OpenModalBox() const {
+    // Every box but the newest is disabled by the one opened over it.
+    ModalSearch search{hwnd_, mainWindow_, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &FindModalBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void Application::ShowMainWindow() {
@@ -123,8 +173,12 @@ void Application::ShowMainWindow() {
     if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     ShowWindow(hwnd_, SW_SHOWNA);
     ShowWindow(mainWindow_, SW_SHOW);
+    // A question or report still open comes in front of the window it keeps disabled.
+    HWND front = IsWindowEnabled(mainWindow_) ? mainWindow_ : OpenModalBox();
+    if (!front) front = mainWindow_;
     BringWindowToTop(mainWindow_);
-    SetForegroundWindow(mainWindow_);
+    if (front != mainWindow_) BringWindowToTop(front);
+    SetForegroundWindow(front);
 }
 
 void Application::HideMainWindow() {
@@ -170,11 +224,14 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_ACTIVATE:
-            // The taskbar button activates this window; the user works in the main window.
-            if (LOWORD(wParam) != WA_INACTIVE && mainWindow_ && IsWindowVisible(mainWindow_) &&
-                IsWindowEnabled(mainWindow_)) {
-                SetActiveWindow(mainWindow_);
-                return 0;
+            // The taskbar button activates this window; the user works in the main window, or
+            // in the question or report that keeps it disabled.
+            if (LOWORD(wParam) != WA_INACTIVE && mainWindow_ && IsWindowVisible(mainWindow_)) {
+                HWND target = IsWindowEnabled(mainWindow_) ? mainWindow_ : OpenModalBox();
+                if (target) {
+                    SetActiveWindow(target);
+                    return 0;
+                }
             }
             break;
         case WM_SETTINGCHANGE:
@@ -194,28 +251,37 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 Invoke(ReportChannel::General, [this] { LoadFormats(); });
                 return 0;
             }
+            if (message == showRequestMessage_ && showRequestMessage_ != 0) {
+                ShowMainWindow();
+                return 0;
+            }
             break;
     }
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 
-Application::ModalScope::ModalScope(Application& /*application*/)
-    : active_(GetActiveWindow()), focus_(GetFocus()) {
+Application::ModalScope::ModalScope(HWND keepEnabled)
+    : keepEnabled_(keepEnabled), active_(GetActiveWindow()), focus_(GetFocus()) {
     EnumThreadWindows(GetCurrentThreadId(), &ModalScope::DisableWindow,
                       reinterpret_cast<LPARAM>(this));
 }
 
-Application::ModalScope::~ModalScope() {
+void Application::ModalScope::Release() {
     for (auto window = disabled_.rbegin(); window != disabled_.rend(); ++window) {
         if (IsWindow(*window)) EnableWindow(*window, TRUE);
     }
+    disabled_.clear();
+}
+
+Application::ModalScope::~ModalScope() {
+    Release();
     if (active_ && IsWindow(active_) && IsWindowVisible(active_)) SetActiveWindow(active_);
     if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) SetFocus(focus_);
 }
 
 BOOL CALLBACK Application::ModalScope::DisableWindow(HWND window, LPARAM context) {
     auto* scope = reinterpret_cast<ModalScope*>(context);
-    if (IsWindowEnabled(window)) {
+    if (window != scope->keepEnabled_ && IsWindowEnabled(window)) {
         try {
             scope->disabled_.push_back(window);
         } catch (...) {

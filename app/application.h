@@ -29,6 +29,9 @@ public:
 
     HINSTANCE Instance() const { return instance_; }
     HICON Icon() const { return icon_; }
+    // The icon's image at the small-icon size of the session's DPI: the taskbar button's small
+    // icon and the notification area's.
+    HICON SmallIcon() const { return smallIcon_.get(); }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
     void SetShowMainForm(bool show) { showMainForm_ = show; }
@@ -65,18 +68,28 @@ public:
     // keyboard navigation; false when the caller should translate and dispatch it.
     bool PreTranslate(MSG& message);
 
-    // Disables the program's enabled top-level windows for a modal box, and gives back
-    // activation and focus afterwards.
+    // The window that a modal box belongs to: the main window while it is shown and not
+    // minimised, else the application window (which shows a box while the main window cannot).
+    HWND ModalOwner() const;
+    // The program's modal box that is open and enabled, the newest one; null when none is.
+    HWND OpenModalBox() const;
+
+    // Disables the program's enabled top-level windows for a modal box, but for `keepEnabled`
+    // (a message box's owner, which the box disables and enables itself). Release gives them
+    // back before the box goes, so that Windows hands the activation back to the program's own
+    // window; the end of the scope gives back activation and focus.
     class ModalScope {
     public:
-        explicit ModalScope(Application& application);
+        explicit ModalScope(HWND keepEnabled = nullptr);
         ~ModalScope();
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
+        void Release();
 
     private:
         static BOOL CALLBACK DisableWindow(HWND window, LPARAM context);
         std::vector<HWND> disabled_;
+        HWND keepEnabled_;
         HWND active_;
         HWND focus_;
     };
@@ -87,6 +100,7 @@ private:
 
     HINSTANCE instance_;
     HICON icon_;
+    IconHolder smallIcon_;
     std::string title_;
     RegionalFormats formats_;
     HWND mainWindow_ = nullptr;
@@ -94,6 +108,7 @@ private:
     bool terminated_ = false;
     bool mainWaitsForRestore_ = false;
     UINT taskbarCreatedMessage_;
+    UINT showRequestMessage_;  // a second copy on the same settings file asks to be shown
     std::array<bool, static_cast<std::size_t>(ReportChannel::Count)> reportOpen_{};
 };
 

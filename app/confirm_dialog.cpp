@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "control_ids.h"
+#include "dpi.h"
 
 namespace kelvray {
 namespace {
@@ -35,19 +36,23 @@ void Finish(HWND dialog, ConfirmAnswer answer) {
 }
 
 void LayOut(HWND dialog, DialogState& state) {
-    NONCLIENTMETRICSA metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    state.font.reset(CreateFontIndirectA(&metrics.lfMessageFont));
+    // Laid out for the DPI of the window it belongs to, and placed on that window's monitor.
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    const int dpi = WindowDpi(owner);
+    const LOGFONTA messageFont = MessageFontForDpi(dpi);
+    state.font.reset(CreateFontIndirectA(&messageFont));
 
-    ScreenDc screen;
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSX);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int screenWidth = work.right - work.left;
+    const int screenHeight = work.bottom - work.top;
     const int margin = Scale(12, dpi);
-    const int iconSize = GetSystemMetrics(SM_CXICON);
+    const int iconSize = SystemMetricForDpi(SM_CXICON, dpi);
 
-    // The question wraps at word boundaries so that no line is wider than half the screen.
+    // The question wraps at word boundaries so that no line is wider than half the monitor.
+    ScreenDc screen;
     RECT textRect{0, 0, screenWidth / 2, 0};
     HGDIOBJ oldFont = SelectObject(screen.get(), state.font.get());
     DrawTextA(screen.get(), state.question->c_str(), -1, &textRect,
@@ -95,12 +100,13 @@ void LayOut(HWND dialog, DialogState& state) {
     }
 
     RECT frame{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
+    AdjustFrameForDpi(frame, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)),
+                      static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)), dpi);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    SetWindowPos(dialog, nullptr, (screenWidth - width) / 2, (screenHeight - height) / 2, width,
-                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(dialog, nullptr, work.left + (screenWidth - width) / 2,
+                 work.top + (screenHeight - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowTextA(dialog, kConfirmCaption);
     SendMessageA(dialog, DM_SETDEFID, kIdConfirmYes, 0);
     SetFocus(yes);
@@ -132,13 +138,18 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CLOSE:  // the close button, the system menu or Alt+F4
             Finish(dialog, ConfirmAnswer::Cancel);
             return TRUE;
+        case WM_DPICHANGED:
+            // The layout is for the DPI of the owner's monitor, where the dialog is placed; the
+            // move there must not scale it a second time.
+            return TRUE;
     }
     return FALSE;
 }
 
 }  // namespace
 
-ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question) {
+ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question,
+                               Application::ModalScope& scope) {
     DialogState state;
     state.application = &application;
     state.question = &question;
@@ -147,7 +158,7 @@ ConfirmAnswer RunConfirmDialog(Application& application, const std::string& ques
     dialogTemplate.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     dialogTemplate.header.dwExtendedStyle = WS_EX_DLGMODALFRAME;
     HWND dialog = CreateDialogIndirectParamA(application.Instance(), &dialogTemplate.header,
-                                             application.Handle(), &DialogProc,
+                                             application.ModalOwner(), &DialogProc,
                                              reinterpret_cast<LPARAM>(&state));
     if (!dialog) return ConfirmAnswer::Cancel;
     ShowWindow(dialog, SW_SHOW);
@@ -171,6 +182,7 @@ ConfirmAnswer RunConfirmDialog(Application& application, const std::string& ques
             DispatchMessageA(&message);
         }
     }
+    scope.Release();
     DestroyWindow(dialog);
     return state.answer;
 }

@@ -9,7 +9,9 @@ namespace kelvray {
 
 // Shows the question captioned "Confirm" and waits for the answer while messages go on being
 // handled: "&Yes" (default, Enter) answers Yes, "&No" or Escape No, the close button or Alt+F4
-// Cancel; a program told to end meanwhile closes it with Cancel.
-ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question);
+// Cancel; a program told to end meanwhile closes it with Cancel. The scope's windows are given
+// back before the dialog goes, so that the activation returns to the window it belongs to.
+ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question,
+                               Application::ModalScope& scope);
 
 }  // namespace kelvray

@@ -16,6 +16,8 @@
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/time_text.h"
+#include "dpi.h"
+#include "message_filter.h"
 #include "resources/resource_ids.h"
 
 namespace kelvray {
@@ -24,24 +26,6 @@ namespace {
 constexpr UINT_PTR kButtonSubclass = 1;
 constexpr UINT_PTR kEdit2Subclass = 2;
 constexpr UINT kTrayIconId = 1;
-
-int SystemDpi() {
-    ScreenDc screen;
-    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
-    return dpi > 0 ? dpi : 96;
-}
-
-// The window's DPI where the system can say (Windows 10 and later), else the system's.
-int WindowDpi(HWND window) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow) {
-        const UINT dpi = getDpiForWindow(window);
-        if (dpi > 0) return static_cast<int>(dpi);
-    }
-    return SystemDpi();
-}
 
 const char* ClassFor(ControlKind kind) {
     switch (kind) {
@@ -110,6 +94,13 @@ TMain::TMain(Application& application, const MainServices& services)
                         WS_CLIPCHILDREN,
                     Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth), Scale(kMainHeight),
                     application_.Handle(), nullptr, instance, this);
+    // Made at the session's DPI, the window may stand on a monitor of another (a second
+    // monitor, or scaling changed without signing out): its frame follows its own DPI, which
+    // WM_CREATE laid the controls out for, before it is first shown.
+    if (hwnd_) {
+        SetWindowPos(hwnd_, nullptr, Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth),
+                     Scale(kMainHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     application_.SetMainWindow(hwnd_);
     application_.Invoke(ReportChannel::General, [this] { FormCreate(); });
 }
@@ -147,9 +138,12 @@ void TMain::SpeedButton1Click() {
     TrayIconData.uID = kTrayIconId;
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayIconData.uCallbackMessage = kWmTrayIcon;
-    TrayIconData.hIcon = application_.Icon();
+    TrayIconData.hIcon = application_.SmallIcon();
+    // The shell takes the first version of the record, whose tip holds 64 bytes: 63 characters
+    // and the zero, whatever room the newer structure has.
+    constexpr std::size_t kFirstVersionTipRoom = 64;
     const std::string& title = application_.Title();
-    const std::size_t tipLength = std::min(title.size(), sizeof TrayIconData.szTip - 1);
+    const std::size_t tipLength = std::min(title.size(), kFirstVersionTipRoom - 1);
     std::memcpy(TrayIconData.szTip, title.data(), tipLength);
     TrayIconData.szTip[tipLength] = '\0';
 
@@ -335,14 +329,20 @@ void TMain::CreateControls() {
 }
 
 void TMain::ApplyLayout() {
-    windowFont_.reset(CreateFontA(-Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
-    statusFont_.reset(CreateFontA(-Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
+    // The new fonts go to the controls before the old ones are deleted: a control measures with
+    // its font while it is moved.
+    FontHolder windowFont(CreateFontA(-Scale(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                      "MS Sans Serif"));
+    // DEFAULT_CHARSET: the status line's time holds the user's designators, which ANSI_CHARSET
+    // would draw through code page 1252 on a Korean, Chinese, Greek or Cyrillic system.
+    FontHolder statusFont(CreateFontA(-Scale(24), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                      DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN,
+                                      "Times New Roman"));
     ScreenDc screen;
-    HGDIOBJ oldFont = SelectObject(screen.get(), windowFont_.get());
+    HGDIOBJ oldFont = SelectObject(screen.get(), windowFont.get());
     for (const ControlLayout& control : kMainLayout) {
         HWND child = GetDlgItem(hwnd_, control.id);
         int width = Scale(control.width);
@@ -355,11 +355,25 @@ void TMain::ApplyLayout() {
             width = size.cx;
             height = std::max(static_cast<int>(size.cy), Scale(control.height));
         }
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont.get()), FALSE);
         MoveWindow(child, Scale(control.left) - scrollX_, Scale(control.top) - scrollY_, width,
                    height, TRUE);
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_.get()), FALSE);
     }
     SelectObject(screen.get(), oldFont);
+    windowFont_ = std::move(windowFont);
+    statusFont_ = std::move(statusFont);
+    // The caption's icons drawn for this DPI, not scaled by the shell; the old ones go once the
+    // window holds the new.
+    IconHolder smallIcon(static_cast<HICON>(LoadImageA(
+        application_.Instance(), "MAINICON", IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, dpi_),
+        SystemMetricForDpi(SM_CYSMICON, dpi_), 0)));
+    IconHolder bigIcon(static_cast<HICON>(
+        LoadImageA(application_.Instance(), "MAINICON", IMAGE_ICON,
+                   SystemMetricForDpi(SM_CXICON, dpi_), SystemMetricForDpi(SM_CYICON, dpi_), 0)));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
+    windowSmallIcon_ = std::move(smallIcon);
+    windowBigIcon_ = std::move(bigIcon);
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -501,6 +515,7 @@ LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE:
             dpi_ = WindowDpi(hwnd_);
             archiver_.Attach(hwnd_, kWmArchiverEnded);
+            AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
             CreateControls();
             // The timers count from the window's creation.
             for (const TimerLayout& timer : kMainTimers) SetTimer(hwnd_, timer.id, timer.intervalMilliseconds, nullptr);
@@ -595,6 +610,7 @@ LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            UpdateScrollBars();  // the extent changed even where the size did not
             return 0;
         }
         default:

@@ -111,6 +111,8 @@ private:
     BitmapHolder picture_;
     IconHolder bigIcon_;
     IconHolder smallIcon_;
+    IconHolder windowBigIcon_;    // the window's own, for its DPI
+    IconHolder windowSmallIcon_;
     int dpi_ = 96;
     int scrollX_ = 0;
     int scrollY_ = 0;

@@ -9,12 +9,14 @@
 #include "application.h"
 #include "control_ids.h"
 #include "fmMain.h"
+#include "kelvray/settings_file.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/notify_icon.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/windows_power_off.h"
+#include "single_instance.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ int StartupShowCommand() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
     using namespace kelvray;
+    // A second copy on the same settings file would run the same backups into the same archive:
+    // it shows the first copy's window instead, without reading the file.
+    SettingsFileClaim claim(kSettingsFileName);
+    if (claim.HeldByAnotherCopy()) {
+        claim.ShowRunningCopy();
+        return 0;
+    }
     // The regional formats and the platform identifier come before anything else.
     RegionalFormats formats = LoadRegionalFormats();
     const std::uint32_t platformIdentifier = QueryPlatformIdentifier();
@@ -48,6 +57,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const std::unique_ptr<SessionGuardSystem> session = MakeWindowsSessionGuardSystem();
         const SystemClock clock;
         TMain main(application, MainServices{*powerOff, shell, archiver, *session, clock});
+        claim.Publish(application.Handle());
         application.Run(StartupShowCommand());
         main.Destroy();
     }

@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, HideAddsTheIconWithItsRecordThenHidesWindowAndTaskbarButt
     EXPECT_EQ(data.uID, 1u);
     EXPECT_EQ(data.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
     EXPECT_EQ(data.uCallbackMessage, 0x0401u);
-    EXPECT_EQ(data.hIcon, application_->Icon());
+    EXPECT_EQ(data.hIcon, application_->SmallIcon());
     EXPECT_NE(data.hIcon, nullptr);
     EXPECT_STREQ(data.szTip, "kelvray");
     EXPECT_FALSE(IsWindowVisible(Main()));

@@ -1,0 +1,76 @@
+// Resolution helpers, with the per-DPI calls of Windows 10 looked up at run time.
+#include "dpi.h"
+
+#include "win32_handles.h"
+
+namespace kelvray {
+namespace {
+
+template <typename Function>
+Function User32Function(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+}  // namespace
+
+int SystemDpi() {
+    ScreenDc screen;
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    return dpi > 0 ? dpi : 96;
+}
+
+int WindowDpi(HWND window) {
+    using Function = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = User32Function<Function>("GetDpiForWindow");
+    if (getDpiForWindow && window) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi > 0) return static_cast<int>(dpi);
+    }
+    return SystemDpi();
+}
+
+int SystemMetricForDpi(int index, int dpi) {
+    using Function = int(WINAPI*)(int, UINT);
+    static const auto forDpi = User32Function<Function>("GetSystemMetricsForDpi");
+    if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
+    return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
+}
+
+LOGFONTA MessageFontForDpi(int dpi) {
+    // The wide call is the one that has a DPI form; the face name is ASCII in every locale's
+    // message font that matters here, and converts through the ANSI code page otherwise.
+    using Function = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto forDpi = User32Function<Function>("SystemParametersInfoForDpi");
+    LOGFONTA font{};
+    NONCLIENTMETRICSW wide{};
+    wide.cbSize = sizeof wide;
+    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof wide, &wide, 0, static_cast<UINT>(dpi))) {
+        const LOGFONTW& source = wide.lfMessageFont;
+        font.lfHeight = source.lfHeight;
+        font.lfWidth = source.lfWidth;
+        font.lfWeight = source.lfWeight;
+        font.lfItalic = source.lfItalic;
+        font.lfCharSet = source.lfCharSet;
+        font.lfQuality = source.lfQuality;
+        font.lfPitchAndFamily = source.lfPitchAndFamily;
+        WideCharToMultiByte(CP_ACP, 0, source.lfFaceName, -1, font.lfFaceName,
+                            sizeof font.lfFaceName, nullptr, nullptr);
+        return font;
+    }
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    font = metrics.lfMessageFont;
+    font.lfHeight = MulDiv(font.lfHeight, dpi, SystemDpi());
+    return font;
+}
+
+void AdjustFrameForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
+    using Function = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto forDpi = User32Function<Function>("AdjustWindowRectExForDpi");
+    if (forDpi && forDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+}  // namespace kelvray

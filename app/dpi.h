@@ -1,0 +1,24 @@
+// Resolution helpers shared by every window of the program: the DPI a window is shown at, sizes
+// written at 96 DPI scaled to it, and the system metrics, fonts and frames for a given DPI.
+// The "...ForDpi" calls are looked up at run time: Windows 7 and 8 lack them and fall back to the
+// system's values scaled in proportion.
+#pragma once
+
+#include <windows.h>
+
+namespace kelvray {
+
+// The DPI of the screen's device context (the session's DPI).
+int SystemDpi();
+// The window's DPI where Windows can say (Windows 10 and later), else the session's.
+int WindowDpi(HWND window);
+inline int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, 96); }
+
+// GetSystemMetricsForDpi, or the session's metric scaled from the session's DPI.
+int SystemMetricForDpi(int index, int dpi);
+// The message-box font of the non-client metrics at that DPI.
+LOGFONTA MessageFontForDpi(int dpi);
+// AdjustWindowRectExForDpi, or AdjustWindowRectEx where Windows has no such call.
+void AdjustFrameForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+
+}  // namespace kelvray
