@@ -183,7 +183,7 @@ bool IsUtf8Text(const SettingsValues& values) {
     return anyAbove127;
 }
 
-SettingsValues DecodeSettings(SettingsValues values, const Utf8ToCodePage& convert) {
+SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert) {
     if (!IsUtf8Text(values)) return values;
     int number = 0;
     for (std::string* line : FileOrder(values)) {

@@ -67,12 +67,12 @@ bool IsUtf8Text(const SettingsValues& values);
 
 // One line from UTF-8 into the system's code page; nothing when a character of it has no place
 // there (the platform's conversion).
-using Utf8ToCodePage = std::function<std::optional<std::string>(const std::string& utf8)>;
+using CodePageConversion = std::function<std::optional<std::string>(const std::string& utf8)>;
 
 // The values as the user wrote them: for UTF-8 text, each line that holds a byte above 127 is
 // converted with `convert`; other files are returned unchanged. Throws ESettingsCharacterError
 // for the first line, in file order, that cannot be converted.
-SettingsValues DecodeSettings(SettingsValues values, const Utf8ToCodePage& convert);
+SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert);
 
 // A date as yyyymmdd, from the date's own parts, whatever the regional date format.
 std::string DateStamp(int year, int month, int day);

@@ -16,16 +16,23 @@ namespace kelvray {
 // noticed by a wait on the process handle whose callback only posts `endMessage` to
 // `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
 class ArchiverLauncher {
-public:
+  public:
     ArchiverLauncher(HWND notifyWindow, UINT endMessage);
     ~ArchiverLauncher();
     ArchiverLauncher(const ArchiverLauncher&) = delete;
     ArchiverLauncher& operator=(const ArchiverLauncher&) = delete;
 
-    // Starts commandLine as a new process in a normal, visible console window; the program is
-    // found by the usual search for a program given without a path. Returns the run's
-    // identifier (never 0), or 0 when no process could be started.
+    // Starts commandLine as a new process in a console window of its own, shown but not
+    // activated, so that a backup starting while the user types takes no keystrokes. The
+    // program is found by the usual search for a program given without a path; when the
+    // command line starts with 7z.exe and that search finds nothing, by FindInstalledArchiver,
+    // whose result goes to CreateProcess as the program to run while the command line keeps its
+    // text. Returns the run's identifier (never 0), or 0 when no process could be started.
     std::uint32_t Launch(const std::string& commandLine);
+
+    // The system error code of the last Launch that returned 0 (ERROR_FILE_NOT_FOUND when 7z.exe
+    // is nowhere), for the system's message about it; 0 after a Launch that started its run.
+    DWORD LastLaunchError() const { return lastLaunchError_; }
 
     // Whether any run that was started has not yet ended.
     bool AnyRunning() const;
@@ -34,7 +41,7 @@ public:
     // identifier that is unknown or already taken.
     std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t runId);
 
-private:
+  private:
     struct Run;
     static void CALLBACK OnProcessEnded(void* context, BOOLEAN timedOut);
     void Release(Run& run);
@@ -42,6 +49,7 @@ private:
     HWND notifyWindow_;
     UINT endMessage_;
     std::uint32_t nextRunId_ = 1;
+    DWORD lastLaunchError_ = 0;
     std::vector<std::unique_ptr<Run>> runs_;
 };
 
