@@ -17,7 +17,7 @@ std::optional<std::string> Utf8ToCodePage(const std::string& utf8, UINT codePage
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Length, nullptr, 0);
     if (wideLength == 0) return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Length, &wide[0],
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Length, wide.data(),
                             wideLength) != wideLength) {
         return std::nullopt;
     }
@@ -28,8 +28,8 @@ std::optional<std::string> Utf8ToCodePage(const std::string& utf8, UINT codePage
     if (length == 0 || usedDefault) return std::nullopt;
     std::string converted(static_cast<std::size_t>(length), '\0');
     usedDefault = FALSE;
-    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &converted[0],
-                            length, nullptr, &usedDefault) != length ||
+    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
+                            converted.data(), length, nullptr, &usedDefault) != length ||
         usedDefault) {
         return std::nullopt;
     }
