@@ -2,11 +2,15 @@
 // stamp appended to the backup destination.
 #include "kelvray/settings_file.h"
 
+#include "kelvray/utf8.h"
+
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kelvray {
 
@@ -16,6 +20,9 @@ constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 // Ctrl-Z: the old DOS end-of-text mark. It ends the file only as the first byte of a line.
 constexpr char kEndOfText = 26;
+// What Notepad and other editors put before UTF-8 text: U+FEFF written in UTF-8.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
 
 // Large enough that a long line is read in few calls to the source; each call hands over a run
 // of bytes that is scanned and appended as a whole.
@@ -51,6 +58,22 @@ class LineReader {
   public:
     explicit LineReader(ByteSource& source)
         : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+
+    // Drops a byte-order mark at the start of the file, before any other rule sees the bytes: a
+    // Ctrl-Z right after it ends the file as it would at its very start. The mark's bytes may
+    // come in several reads; reading stops as soon as the bytes cannot be the mark.
+    void SkipByteOrderMark() {
+        while (length_ < kByteOrderMarkSize && !exhausted_ &&
+               std::memcmp(buffer_.get(), kByteOrderMark, length_) == 0) {
+            const std::size_t got = source_.Read(buffer_.get() + length_, kBufferSize - length_);
+            if (got == 0) exhausted_ = true;
+            length_ += got;
+        }
+        if (length_ >= kByteOrderMarkSize &&
+            std::memcmp(buffer_.get(), kByteOrderMark, kByteOrderMarkSize) == 0) {
+            position_ = kByteOrderMarkSize;
+        }
+    }
 
     // True when no byte is left or the next one is a Ctrl-Z; consumes nothing, so once true it
     // stays true.
@@ -114,6 +137,7 @@ std::string InOutErrorMessage(int code) {
 
 SettingsValues ReadSettings(ByteSource& source) {
     LineReader reader(source);
+    reader.SkipByteOrderMark();
     SettingsValues values;
     // Line 1 is read even from an empty file; each later line only while the file goes on.
     values.CfgDestBase = reader.ReadLine();
@@ -123,6 +147,51 @@ SettingsValues ReadSettings(ByteSource& source) {
     for (std::string* line : laterLines) {
         if (reader.AtEnd()) break;
         *line = reader.ReadLine();
+    }
+    return values;
+}
+
+ESettingsCharacterError::ESettingsCharacterError(int line)
+    : std::runtime_error("Line " + std::to_string(line) + " of " + kSettingsFileName +
+                         " holds a character outside the system's code page"),
+      line_(line) {}
+
+namespace {
+
+bool HasByteAbove127(const std::string& value) {
+    return std::any_of(value.begin(), value.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) > 127; });
+}
+
+// The six values in file order, line 1 first.
+std::array<std::string*, 6> FileOrder(SettingsValues& values) {
+    return {&values.CfgDestBase,     &values.CfgSource,          &values.CfgBackupTime,
+            &values.CfgShutdownTime, &values.CfgNoShutdownAfter, &values.CfgExitTime};
+}
+
+}  // namespace
+
+bool IsUtf8Text(const SettingsValues& values) {
+    const std::string* const lines[] = {&values.CfgDestBase,        &values.CfgSource,
+                                        &values.CfgBackupTime,      &values.CfgShutdownTime,
+                                        &values.CfgNoShutdownAfter, &values.CfgExitTime};
+    bool anyAbove127 = false;
+    for (const std::string* line : lines) {
+        if (!IsValidUtf8(*line)) return false;
+        anyAbove127 = anyAbove127 || HasByteAbove127(*line);
+    }
+    return anyAbove127;
+}
+
+SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert) {
+    if (!IsUtf8Text(values)) return values;
+    int number = 0;
+    for (std::string* line : FileOrder(values)) {
+        ++number;
+        if (!HasByteAbove127(*line)) continue;
+        std::optional<std::string> converted = convert(*line);
+        if (!converted) throw ESettingsCharacterError(number);
+        *line = std::move(*converted);
     }
     return values;
 }

@@ -2,6 +2,8 @@
 // the process handle whose callback only posts a message back to the GUI thread.
 #include "kelvray/platform/archiver.h"
 
+#include "kelvray/platform/archiver_search.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -26,17 +28,36 @@ ArchiverLauncher::~ArchiverLauncher() {
     for (auto& run : runs_) Release(*run);
 }
 
+namespace {
+
+// The archiver where its installer put it, when the command line names 7z.exe and the usual
+// search would not find it; otherwise nothing, and CreateProcess searches as it always did.
+std::optional<std::string> ProgramToRun(const std::string& commandLine) {
+    const std::string program = kArchiverProgram;
+    const bool namesArchiver = commandLine.size() > program.size() &&
+                               commandLine[program.size()] == ' ' &&
+                               CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, commandLine.data(),
+                                              static_cast<int>(program.size()), program.data(),
+                                              static_cast<int>(program.size())) == CSTR_EQUAL;
+    if (!namesArchiver) return std::nullopt;
+    WindowsArchiverSearchSystem system;
+    return FindInstalledArchiver(system);
+}
+
+}  // namespace
+
 std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
+    const std::optional<std::string> program = ProgramToRun(commandLine);
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
+    startup.wShowWindow = SW_SHOWNOACTIVATE;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                        nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessA(program ? program->c_str() : nullptr, buffer.data(), nullptr, nullptr,
+                        FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info)) {
         lastLaunchError_ = GetLastError();
         return 0;
     }

@@ -1,5 +1,8 @@
-// Loading the settings file through the Windows file calls: open, read its lines, close.
+// Loading the settings file through the Windows file calls: open, read its lines, turn UTF-8
+// text into the system's code page, close.
 #include "kelvray/platform/settings_loader.h"
+
+#include "kelvray/platform/code_page.h"
 
 #include <windows.h>
 
@@ -63,7 +66,9 @@ LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today
 
     LoadedSettings loaded;
     FileByteSource source(file.Get());
-    loaded.values = ReadSettings(source);
+    // A file saved as UTF-8 is turned into the code page that every "A" call of the program
+    // speaks; a file already in that code page is taken as it stands.
+    loaded.values = DecodeSettings(ReadSettings(source), &Utf8ToAnsiCodePage);
     loaded.dateStamp = DateStamp(today.year, today.month, today.day);
     loaded.closeError = file.Close();
     return loaded;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -83,12 +84,28 @@ const ReadCase kReadCases[] = {
     {"Ctrl-Z inside a line is a byte",
      "a" + kCtrlZ + "b\nc",
      {"a" + kCtrlZ + "b", "c", "", "", "", ""}},
-    {"UTF-8 mark kept in line 1",
+    {"UTF-8 mark dropped from the start",
      "\xEF\xBB\xBF"
      "D:\\B\\\nx",
+     {"D:\\B\\", "x", "", "", "", ""}},
+    {"UTF-8 mark alone", "\xEF\xBB\xBF", {"", "", "", "", "", ""}},
+    {"Ctrl-Z right after the mark ends the file",
+     "\xEF\xBB\xBF" + kCtrlZ + "a\nb\n",
+     {"", "", "", "", "", ""},
+     4},
+    {"half a mark is kept", "\xEF\xBB\nx", {"\xEF\xBB", "x", "", "", "", ""}},
+    {"a second mark is kept",
+     "\xEF\xBB\xBF\xEF\xBB\xBF"
+     "d\nx",
      {"\xEF\xBB\xBF"
-      "D:\\B\\",
+      "d",
       "x", "", "", "", ""}},
+    {"a mark in line 2 is kept",
+     "d\n\xEF\xBB\xBFs\n",
+     {"d",
+      "\xEF\xBB\xBF"
+      "s",
+      "", "", "", ""}},
     {"three lines", "d\r\ns\r\n12:30\r\n", {"d", "s", "12:30", "", "", ""}},
     {"blanks and tabs kept",
      " d \n\ts\t\n12:30 \nmanual\n",
@@ -211,6 +228,109 @@ TEST(SettingsFileInOutError, MessageFollowsTheCode) {
         EXPECT_EQ(error.Code(), c.code);
         EXPECT_STREQ(error.what(), c.message);
     }
+}
+
+// Stands in for the system's conversion with code page 1252's view of Latin-1: a character up
+// to U+00FF becomes its one byte, any other has no place. Records the lines it was asked for.
+struct LatinOneConverter {
+    std::vector<std::string>* asked;
+
+    std::optional<std::string> operator()(const std::string& utf8) const {
+        asked->push_back(utf8);
+        std::string out;
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(utf8[i]);
+            if (byte < 0x80) {
+                out += static_cast<char>(byte);
+            } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < utf8.size()) {
+                out += static_cast<char>(((byte & 0x03) << 6) | (utf8[++i] & 0x3F));
+            } else {
+                return std::nullopt;
+            }
+        }
+        return out;
+    }
+};
+
+const std::string kJoergUtf8 = "C:\\Users\\J\xC3\xB6rg";
+const std::string kJoerg1252 = "C:\\Users\\J\xF6rg";
+const std::string kCyrillic = "\xD0\x96";  // U+0416, outside code page 1252
+
+struct DecodeCase {
+    const char* name;
+    Lines read;
+    Lines expected;        // when no line fails
+    int failingLine;       // 0 for none
+    Lines converterAsked;  // the lines handed to the conversion, in order
+};
+
+const DecodeCase kDecodeCases[] = {
+    {"ASCII only is left alone",
+     {"D:\\B\\", "C:\\w", "12:30", "NO SHUTDOWN", "23:00", ""},
+     {"D:\\B\\", "C:\\w", "12:30", "NO SHUTDOWN", "23:00", ""},
+     0,
+     {}},
+    {"UTF-8 line converted, ASCII lines not asked for",
+     {"D:\\B\\", kJoergUtf8, "12:30", "", "", ""},
+     {"D:\\B\\", kJoerg1252, "12:30", "", "", ""},
+     0,
+     {kJoergUtf8}},
+    {"every line with a byte above 127 converted",
+     {kJoergUtf8 + "\\", kJoergUtf8, "", "", "", "\xC2\xA0"},
+     {kJoerg1252 + "\\", kJoerg1252, "", "", "", "\xA0"},
+     0,
+     {kJoergUtf8 + "\\", kJoergUtf8, "\xC2\xA0"}},
+    {"code-page file read byte for byte",
+     {"D:\\B\\", kJoerg1252, "", "", "", ""},
+     {"D:\\B\\", kJoerg1252, "", "", "", ""},
+     0,
+     {}},
+    {"one line not UTF-8 keeps every line byte for byte",
+     {kJoergUtf8, kJoerg1252, "", "", "", ""},
+     {kJoergUtf8, kJoerg1252, "", "", "", ""},
+     0,
+     {}},
+    {"a character outside the code page names its line",
+     {"D:\\B\\", kJoergUtf8, "12:30", "18:00", "x" + kCyrillic, ""},
+     {},
+     5,
+     {kJoergUtf8, "x" + kCyrillic}},
+    {"the first line that fails is named",
+     {kCyrillic, "", "", kCyrillic, "", ""},
+     {},
+     1,
+     {kCyrillic}},
+};
+
+TEST(SettingsFileDecodeSettings, ConvertsUtf8TextAndNamesTheLineThatCannotBe) {
+    for (const DecodeCase& c : kDecodeCases) {
+        SCOPED_TRACE(c.name);
+        const SettingsValues read{c.read[0], c.read[1], c.read[2], c.read[3], c.read[4], c.read[5]};
+        std::vector<std::string> asked;
+        try {
+            const SettingsValues decoded = DecodeSettings(read, LatinOneConverter{&asked});
+            EXPECT_EQ(c.failingLine, 0) << "no failure";
+            EXPECT_EQ(AsLines(decoded), c.expected);
+        } catch (const ESettingsCharacterError& e) {
+            EXPECT_EQ(e.Line(), c.failingLine);
+            EXPECT_EQ(std::string(e.what()), "Line " + std::to_string(c.failingLine) +
+                                                 " of dbackcfg.txt holds a character outside "
+                                                 "the system's code page");
+        }
+        EXPECT_EQ(asked, c.converterAsked);
+    }
+}
+
+TEST(SettingsFileDecodeSettings, ReadAndDecodedFromBytesWithAMark) {
+    // The mark is dropped by the reader, and the rest converted line by line.
+    const std::string bytes =
+        "\xEF\xBB\xBF"
+        "D:\\Sicherung\\\r\n" +
+        kJoergUtf8 + "\r\nMANUAL\r\n";
+    MemorySource source(bytes, {});
+    std::vector<std::string> asked;
+    EXPECT_EQ(AsLines(DecodeSettings(ReadSettings(source), LatinOneConverter{&asked})),
+              (Lines{"D:\\Sicherung\\", kJoerg1252, "MANUAL", "", "", ""}));
 }
 
 TEST(SettingsFileDateStamp, WritesYearMonthDay) {

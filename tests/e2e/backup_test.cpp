@@ -264,5 +264,109 @@ TEST_F(BackupTest, NoArchiverToBeFoundFailsAtOnce) {
     EXPECT_EQ(StatusColour(), "red");
 }
 
+// 7-Zip where its installer puts it, with none on the usual search path: found there, with the
+// installer's registry values and without them.
+struct InstalledArchiverCase {
+    const char* name;
+    InstalledArchiver::Registry registry;
+};
+
+const InstalledArchiverCase kInstalledArchiverCases[] = {
+    {"ProgramFilesWithRegistryValues", InstalledArchiver::Registry::kMachine},
+    {"ProgramFilesAlone", InstalledArchiver::Registry::kNone},
+};
+
+using InstalledArchiverTest = BackupTableTest<InstalledArchiverCase>;
+
+TEST_P(InstalledArchiverTest, BackupNowWritesTheZip) {
+    const std::string exe = KelvrayExe();
+    ASSERT_EQ(GetFileAttributesA((exe.substr(0, exe.find_last_of('\\')) + "\\7z.exe").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "a 7z.exe stands beside kelvray.exe, on the usual search path";
+    ASSERT_FALSE(ArchiverInstalled()) << "an earlier test left 7-Zip installed";
+    const InstalledArchiver installed(GetParam().registry);
+    MakeSampleSource(folder);
+    folder.MakeFolder("archives");
+    StartWith(Settings(folder.At("archives\\day-"), folder.At("data")));
+
+    const int asked = SecondOfDay();
+    BackUp(Answer::kEnter);
+    const std::string status = WaitForStatus(Milliseconds{60000});
+    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
+    EXPECT_EQ(StatusColour(), "green");
+
+    const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
+    ASSERT_TRUE(folder.Exists(archive)) << archive << " was not written";
+    ASSERT_EQ(UnpackArchive(folder, archive, installed.Exe()), 0u);
+    auto expected = FilesBelow(folder.At("data"));
+    for (auto& file : expected) file.first = "data\\" + file.first;
+    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, InstalledArchiverTest,
+                         ::testing::ValuesIn(kInstalledArchiverCases), RowName());
+
+// A settings file saved as UTF-8 (as Notepad does, with its mark) and the same file in code page
+// 1252 both reach 7-Zip as the path the user wrote, C:\Users\Jörg in the system's code page.
+constexpr const char* kJoergUtf8 = "C:\\Users\\J\xC3\xB6rg";
+constexpr const char* kJoerg1252 = "C:\\Users\\J\xF6rg";
+
+struct EncodingCase {
+    const char* name;
+    const char* mark;
+    const char* source;  // line 2 as written into the file
+};
+
+const EncodingCase kEncodingCases[] = {
+    {"Utf8WithAMark", "\xEF\xBB\xBF", kJoergUtf8},
+    {"CodePage1252ByteForByte", "", kJoerg1252},
+};
+
+using SettingsEncodingTest = BackupTableTest<EncodingCase>;
+
+TEST_P(SettingsEncodingTest, SourceWithAnUmlautIsBackedUp) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the prefix's code page is " << GetACP();
+    const EncodingCase& row = GetParam();
+    const TestFolder source(kJoerg1252);
+    source.Write("notes.txt", "J\xF6rg's notes\r\n");
+    source.MakeFolder("sub");
+    source.Write("sub\\table.bin", std::string("\x00\x01\xFF", 3));
+    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.MakeFolder("archives");
+    StartWith(std::string(row.mark) + Settings(folder.At("archives\\day-"), row.source));
+
+    EXPECT_EQ(program->Text(kIdEdit3), kJoerg1252);
+    EXPECT_EQ(program->Text(kIdEdit4), folder.At("archives\\day-") + TodayStamp());
+    BackUp(Answer::kEnter);
+    const std::string status = WaitForStatus(Milliseconds{60000});
+    EXPECT_EQ(status.substr(0, std::string(kFinished).size()), kFinished) << status;
+
+    const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
+    ASSERT_TRUE(folder.Exists(archive)) << archive << " was not written";
+    ASSERT_EQ(UnpackArchive(folder, archive), 0u);
+    auto expected = FilesBelow(source.Path());
+    for (auto& file : expected) file.first = "J\xF6rg\\" + file.first;
+    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SettingsEncodingTest, ::testing::ValuesIn(kEncodingCases),
+                         RowName());
+
+TEST_F(BackupTest, CharacterOutsideTheCodePageIsReportedWithItsLine) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the prefix's code page is " << GetACP();
+    // Line 2 names a Cyrillic folder, which code page 1252 cannot hold.
+    StartWith("\xEF\xBB\xBF" +
+              Settings(folder.At("day-"), "C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"));
+    HWND report = program->WaitForDialog(kApplicationTitle);
+    EXPECT_EQ(MessageBoxText(report),
+              "Line 2 of dbackcfg.txt holds a character outside the system's code page.");
+    PostKey(report, VK_RETURN);
+    program->WaitGone(report);
+    // As for a file that cannot be read: nothing of it reaches the fields.
+    for (int id : {kIdEdit1, kIdEdit2, kIdEdit3, kIdEdit4, kIdEdit5, kIdEdit6})
+        EXPECT_EQ(program->Text(id), "") << "field " << id;
+    EXPECT_TRUE(program->Running());
+}
+
 }  // namespace
 }  // namespace kelvray::e2e

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace kelvray::e2e {
 namespace {
@@ -164,6 +165,12 @@ TestFolder::TestFolder() {
     if (!base.empty() && base.back() == '\\') base.pop_back();
     path_ = base + "\\kelvray-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
             std::to_string(++serial) + "-" + std::to_string(GetTickCount());
+    if (!CreateDirectoryA(path_.c_str(), nullptr))
+        throw std::runtime_error(LastErrorText("creating " + path_));
+}
+
+TestFolder::TestFolder(std::string path) : path_(std::move(path)) {
+    RemoveTree(path_);
     if (!CreateDirectoryA(path_.c_str(), nullptr))
         throw std::runtime_error(LastErrorText("creating " + path_));
 }
@@ -577,10 +584,74 @@ void MakeSampleSource(const TestFolder& folder) {
 }
 
 DWORD UnpackArchive(const TestFolder& folder, const std::string& archive) {
+    return UnpackArchive(folder, archive, folder.At("7z.exe"));
+}
+
+DWORD UnpackArchive(const TestFolder& folder, const std::string& archive,
+                    const std::string& archiver) {
     folder.MakeFolder("unpacked");
-    return RunToEnd("\"" + folder.At("7z.exe") + "\" x -y -o" + folder.At("unpacked") + " " +
-                        folder.At(archive),
-                    folder.Path());
+    return RunToEnd(
+        "\"" + archiver + "\" x -y -o" + folder.At("unpacked") + " " + folder.At(archive),
+        folder.Path());
+}
+
+namespace {
+
+constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
+
+std::string ProgramFilesSevenZip() {
+    const std::string programFiles = Environment("ProgramFiles");
+    if (programFiles.empty()) throw std::runtime_error("%ProgramFiles% is not set");
+    return programFiles + "\\7-Zip";
+}
+
+}  // namespace
+
+InstalledArchiver::InstalledArchiver(Registry registry)
+    : folder_(ProgramFilesSevenZip()), exe_(folder_ + "\\7z.exe") {
+    if (!CreateDirectoryA(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error(LastErrorText("creating " + folder_));
+    if (!CopyFileA(RealArchiverExe().c_str(), exe_.c_str(), FALSE))
+        throw std::runtime_error(LastErrorText("copying 7-Zip to " + exe_));
+    if (registry == Registry::kNone) return;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, 0, nullptr, 0,
+                        KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create HKEY_LOCAL_MACHINE\\SOFTWARE\\7-Zip");
+    createdKey_ = true;
+    // As 7-Zip's installer writes them: the folder with a closing backslash.
+    const std::string value = folder_ + "\\";
+    for (const char* name : {"Path64", "Path"}) {
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    }
+    RegCloseKey(key);
+}
+
+InstalledArchiver::~InstalledArchiver() {
+    if (createdKey_) RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, KEY_WOW64_64KEY, 0);
+    // A 7-Zip still running from there (a failed test) is given time to end.
+    WaitFor(
+        [&] {
+            RemoveTree(folder_);
+            return GetFileAttributesA(folder_.c_str()) == INVALID_FILE_ATTRIBUTES;
+        },
+        Milliseconds{10000});
+}
+
+bool ArchiverInstalled() {
+    if (GetFileAttributesA((ProgramFilesSevenZip() + "\\7z.exe").c_str()) !=
+        INVALID_FILE_ATTRIBUTES)
+        return true;
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, 0, KEY_READ | view, &key) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Kelvray::Sync() {

@@ -40,6 +40,8 @@ std::string RealArchiverExe();
 class TestFolder {
   public:
     TestFolder();
+    // The folder at exactly `path` (what was left there by an earlier run removed first).
+    explicit TestFolder(std::string path);
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;
@@ -64,6 +66,33 @@ void MakeSampleSource(const TestFolder& folder);
 // Extracts `archive` (relative to `folder`) into the folder "unpacked" with the 7z.exe that
 // stands in `folder`; returns 7-Zip's exit code.
 DWORD UnpackArchive(const TestFolder& folder, const std::string& archive);
+// The same with the 7-Zip at `archiver`.
+DWORD UnpackArchive(const TestFolder& folder, const std::string& archive,
+                    const std::string& archiver);
+
+// 7-Zip as its installer leaves it, in the test's Wine prefix: the real archiver copied to
+// %ProgramFiles%\7-Zip\7z.exe and, with kMachine, the installer's values Path64 and Path of
+// HKEY_LOCAL_MACHINE\SOFTWARE\7-Zip (64-bit view) naming that folder. All of it is removed
+// when the object goes, so that the tests after it find no 7z.exe anywhere again.
+class InstalledArchiver {
+  public:
+    enum class Registry { kNone, kMachine };
+    explicit InstalledArchiver(Registry registry);
+    ~InstalledArchiver();
+    InstalledArchiver(const InstalledArchiver&) = delete;
+    InstalledArchiver& operator=(const InstalledArchiver&) = delete;
+
+    const std::string& Exe() const { return exe_; }
+
+  private:
+    std::string folder_;
+    std::string exe_;
+    bool createdKey_ = false;
+};
+
+// Whether 7z.exe stands in %ProgramFiles%\7-Zip or HKEY_LOCAL_MACHINE\SOFTWARE\7-Zip exists, in
+// either view: what a test that wants no 7z.exe anywhere checks first.
+bool ArchiverInstalled();
 
 // Every file below `folder`, as relative path and bytes, sorted by path.
 std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder);

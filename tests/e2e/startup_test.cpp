@@ -23,12 +23,10 @@ const SettingsCase kSettingsCases[] = {
      "D:\\b\\\nC:\\w\nMANUAL\n\x1A"
      "18:00\n23:00\n23:30\n",
      "D:\\b\\", "C:\\w", "MANUAL", "", "", ""},
-    {"ByteOrderMarkStaysInLineOne",
+    {"ByteOrderMarkIsDropped",
      "\xEF\xBB\xBF"
      "D:\\b\\\r\nC:\\w\r\n12:30\r\n18:00\r\n23:00\r\n",
-     "\xEF\xBB\xBF"
-     "D:\\b\\",
-     "C:\\w", "12:30", "18:00", "23:00", ""},
+     "D:\\b\\", "C:\\w", "12:30", "18:00", "23:00", ""},
     {"BlanksKeptSeventhLineIgnored",
      "\tD:\\b \r\n C:\\w\r\n12:30 \r\nmanual\r\n\r\n \r\nline seven\r\n", "\tD:\\b ", " C:\\w",
      "12:30 ", "manual", "", " "},

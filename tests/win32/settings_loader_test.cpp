@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "kelvray/platform/code_page.h"
 #include "kelvray/platform/settings_loader.h"
 
 namespace kelvray {
@@ -139,6 +141,87 @@ TEST_F(SettingsLoaderTest, SharingWithAnotherOpenHandle) {
         }
         CloseHandle(other);
     }
+}
+
+// The system's conversion under explicit code pages, whatever the test machine's own one.
+TEST(CodePageConversion, ConvertsWhatTheCodePageHoldsAndNothingElse) {
+    const struct {
+        const char* name;
+        UINT codePage;
+        std::string utf8;
+        std::optional<std::string> converted;
+    } cases[] = {
+        {"o with umlaut in 1252", 1252, "C:\\Users\\J\xC3\xB6rg", "C:\\Users\\J\xF6rg"},
+        {"euro sign in 1252", 1252, "\xE2\x82\xAC", "\x80"},
+        {"Cyrillic in 1252", 1252, "\xD0\x96", std::nullopt},
+        {"A with macron has only a look-alike in 1252", 1252, "\xC4\x80", std::nullopt},
+        {"Cyrillic in 1251", 1251, "\xD0\x96", "\xC6"},
+        {"Japanese in 932", 932, "\xE6\x97\xA5\xE6\x9C\xAC", "\x93\xFA\x96\x7B"},
+        {"Japanese in 1252", 1252, "\xE6\x97\xA5", std::nullopt},
+        {"UTF-8 code page keeps the text", CP_UTF8, "\xD0\x96\xE6\x97\xA5", "\xD0\x96\xE6\x97\xA5"},
+        {"malformed UTF-8", 1252, "J\xF6rg", std::nullopt},
+        {"empty", 1252, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToCodePage(c.utf8, c.codePage), c.converted) << c.name;
+    }
+}
+
+// The file as Notepad saves it, under code page 1252 (Wine's under an English or C locale).
+class Utf8SettingsLoaderTest : public SettingsLoaderTest {
+  protected:
+    void SetUp() override {
+        if (GetACP() != 1252) GTEST_SKIP() << "the system's code page is " << GetACP();
+        SettingsLoaderTest::SetUp();
+    }
+};
+
+TEST_F(Utf8SettingsLoaderTest, Utf8FileWithAMarkIsReadInTheCodePage) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* destination;
+        const char* source;
+    } cases[] = {
+        {"UTF-8 with a mark",
+         "\xEF\xBB\xBF"
+         "D:\\Sicherung\\\r\nC:\\Users\\J\xC3\xB6rg\r\nMANUAL\r\n",
+         "D:\\Sicherung\\", "C:\\Users\\J\xF6rg"},
+        {"UTF-8 without a mark", "D:\\B\\\r\nC:\\Users\\J\xC3\xB6rg\r\n", "D:\\B\\",
+         "C:\\Users\\J\xF6rg"},
+        {"code page 1252, byte for byte", "D:\\B\\\r\nC:\\Users\\J\xF6rg\r\n", "D:\\B\\",
+         "C:\\Users\\J\xF6rg"},
+        {"a mark and code page 1252: the mark dropped, the rest byte for byte",
+         "\xEF\xBB\xBF"
+         "D:\\B\\\r\nC:\\Users\\J\xF6rg\r\n",
+         "D:\\B\\", "C:\\Users\\J\xF6rg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettingsFile(c.bytes);
+        const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
+        EXPECT_EQ(loaded.values.CfgDestBase, c.destination);
+        EXPECT_EQ(loaded.values.CfgSource, c.source);
+    }
+}
+
+TEST_F(Utf8SettingsLoaderTest, CharacterOutsideTheCodePageFailsNamingItsLineAndClosesTheFile) {
+    WriteSettingsFile(
+        "\xEF\xBB\xBF"
+        "D:\\B\\\r\nC:\\Users\\J\xC3\xB6rg\r\nMANUAL\r\nNO SHUTDOWN\r\n"
+        "23:00\r\n\xD0\x96\r\n");
+    try {
+        LoadSettingsFile(kSettingsFileName, LocalDateTime{});
+        ADD_FAILURE() << "loaded";
+    } catch (const ESettingsCharacterError& e) {
+        EXPECT_EQ(e.Line(), 6);
+        EXPECT_STREQ(e.what(),
+                     "Line 6 of dbackcfg.txt holds a character outside the system's code page");
+    }
+    const HANDLE exclusive = CreateFileA(kSettingsFileName, GENERIC_READ | GENERIC_WRITE, 0,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(exclusive, INVALID_HANDLE_VALUE) << "the file was left open: " << GetLastError();
+    if (exclusive != INVALID_HANDLE_VALUE) CloseHandle(exclusive);
 }
 
 }  // namespace

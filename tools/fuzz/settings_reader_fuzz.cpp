@@ -69,11 +69,11 @@ class SplitSource : public ByteSource {
     std::size_t reads_ = 0;
 };
 
-// The line rules applied byte by byte: LF or CR LF ends a line, any other CR is dropped, a Ctrl-Z
-// as a line's first byte ends the file, line 1 is always read and lines 2 to 6 while the file goes
-// on. A Ctrl-Z inside a line may be read as an ordinary byte or as the end of the file, so the
-// model stops at the first one: `settledLines` lines are exact, and the line after them begins
-// with `openPrefix`, whatever else it holds.
+// The line rules applied byte by byte: a byte-order mark at the start is dropped, LF or CR LF ends
+// a line, any other CR is dropped, a Ctrl-Z as a line's first byte ends the file, line 1 is always
+// read and lines 2 to 6 while the file goes on. A Ctrl-Z inside a line may be read as an ordinary
+// byte or as the end of the file, so the model stops at the first one: `settledLines` lines are
+// exact, and the line after them begins with `openPrefix`, whatever else it holds.
 struct Expected {
     std::vector<std::string> lines;
     std::size_t settledLines = 0;
@@ -83,7 +83,10 @@ struct Expected {
 
 Expected ModelRead(std::string_view bytes) {
     Expected expected;
-    std::size_t position = 0;
+    // A UTF-8 byte-order mark at the very start is not part of the file's text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::size_t position =
+        bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
     for (int line = 0; line < 6; ++line) {
         const bool atEnd = position == bytes.size() || bytes[position] == kEndOfText;
         if (line > 0 && atEnd) break;

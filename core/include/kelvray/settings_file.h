@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -12,11 +14,11 @@ inline constexpr const char* kSettingsFileName = "dbackcfg.txt";
 
 // A failing step on the settings file. Carries the OS error code; the message follows from it.
 class EInOutError : public std::runtime_error {
-public:
+  public:
     explicit EInOutError(int code);
     int Code() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
@@ -27,7 +29,7 @@ std::string InOutErrorMessage(int code);
 // Where the reader takes its bytes from. Read fills up to size bytes and returns how many it
 // gave, 0 only at the end of the data; a failing read throws EInOutError.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
 };
@@ -42,9 +44,35 @@ struct SettingsValues {
     std::string CfgExitTime;         // line 6
 };
 
-// Reads at most six lines: LF or CR LF ends a line, a lone CR is dropped, a Ctrl-Z at the start
-// of a line ends the file. Reads no further than the sixth line; time is linear in what it reads.
+// Reads at most six lines: a UTF-8 byte-order mark at the start of the file is dropped, LF or
+// CR LF ends a line, a lone CR is dropped, a Ctrl-Z at the start of a line ends the file. Reads no
+// further than the sixth line; time is linear in what it reads. The values are the file's bytes.
 SettingsValues ReadSettings(ByteSource& source);
+
+// A line of a UTF-8 settings file holds a character that the system's code page has no place
+// for. Carries the line's number, 1 to 6, which its message names.
+class ESettingsCharacterError : public std::runtime_error {
+  public:
+    explicit ESettingsCharacterError(int line);
+    int Line() const { return line_; }
+
+  private:
+    int line_;
+};
+
+// Whether the six values as read are UTF-8 text to convert: every one of them well-formed UTF-8
+// and at least one holding a byte above 127. Only the values count, not what follows line 6. Any
+// other file is text in the system's code page, taken byte for byte.
+bool IsUtf8Text(const SettingsValues& values);
+
+// One line from UTF-8 into the system's code page; nothing when a character of it has no place
+// there (the platform's conversion).
+using CodePageConversion = std::function<std::optional<std::string>(const std::string& utf8)>;
+
+// The values as the user wrote them: for UTF-8 text, each line that holds a byte above 127 is
+// converted with `convert`; other files are returned unchanged. Throws ESettingsCharacterError
+// for the first line, in file order, that cannot be converted.
+SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert);
 
 // A date as yyyymmdd, from the date's own parts, whatever the regional date format.
 std::string DateStamp(int year, int month, int day);

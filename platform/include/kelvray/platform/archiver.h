@@ -18,7 +18,7 @@ namespace kelvray {
 // noticed by a wait on the process handle whose callback only posts `endMessage` to
 // `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
 class ArchiverLauncher : public ArchiverRuns {
-public:
+  public:
     ArchiverLauncher();
     ~ArchiverLauncher() override;
     ArchiverLauncher(const ArchiverLauncher&) = delete;
@@ -26,10 +26,16 @@ public:
 
     void Attach(HWND notifyWindow, UINT endMessage) override;
 
-    // Starts commandLine as a new process in a console window of its own; the program is found
-    // by the usual search for a program given without a path. Returns the run's identifier
-    // (never 0), or 0 when no process could be started.
+    // Starts commandLine as a new process in a console window of its own, shown but not
+    // activated, so that a backup starting while the user types takes no keystrokes. The
+    // program is found by the usual search for a program given without a path; when the
+    // command line starts with 7z.exe and that search finds nothing, by FindInstalledArchiver,
+    // whose result goes to CreateProcess as the program to run while the command line keeps its
+    // text. Returns the run's identifier (never 0), or 0 when no process could be started.
     std::uint32_t Launch(const std::string& commandLine) override;
+
+    // The system error code of the last Launch that returned 0 (ERROR_FILE_NOT_FOUND when 7z.exe
+    // is nowhere), for the system's message about it; 0 after a Launch that started its run.
     std::uint32_t LastLaunchError() const override { return lastLaunchError_; }
 
     bool AnyRunning() const override;
@@ -37,7 +43,7 @@ public:
     // Releases the run's handles as well.
     std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t runId) override;
 
-private:
+  private:
     struct Run;
     static void CALLBACK OnProcessEnded(void* context, BOOLEAN timedOut);
     void Release(Run& run);

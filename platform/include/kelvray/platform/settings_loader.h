@@ -18,7 +18,9 @@ struct LoadedSettings {
 
 // Opens fileName for reading only, existing only, others allowed to read but not to write
 // (CreateFileA with GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), reads it and closes it.
-// Throws EInOutError for a failing open or read, after closing what was opened.
+// A file of UTF-8 text (see IsUtf8Text) is converted to the system's ANSI code page. Throws
+// EInOutError for a failing open or read, and ESettingsCharacterError for a line of UTF-8 text
+// that the code page cannot hold, after closing what was opened; nothing is loaded then.
 LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today);
 
 }  // namespace kelvray

@@ -1,0 +1,50 @@
+// Where 7z.exe is looked for when the usual search for a program does not find it: the folders
+// that 7-Zip's installer records in the registry, then its folder under the program-files folders.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace kelvray {
+
+inline constexpr const char* kArchiverProgram = "7z.exe";
+
+// What the search asks of the system, so that its order can be checked against a table.
+class ArchiverSearchSystem {
+  public:
+    virtual ~ArchiverSearchSystem() = default;
+    // Whether CreateProcess, given `program` without a path, would find it: the program's own
+    // folder, the current folder, the system folder, the 16-bit system folder, the Windows folder
+    // and the folders on PATH, in that order.
+    virtual bool FoundByUsualSearch(const char* program) = 0;
+    // A string value of `key` under `root`; `view` is KEY_WOW64_64KEY, KEY_WOW64_32KEY or 0.
+    // Nothing when the key or value is missing or is not a string.
+    virtual std::optional<std::string> RegistryString(HKEY root, REGSAM view, const char* key,
+                                                      const char* value) = 0;
+    // An environment variable's value; nothing when it is not set.
+    virtual std::optional<std::string> Environment(const char* name) = 0;
+    // Whether `path` names a file (not a folder).
+    virtual bool IsFile(const std::string& path) = 0;
+};
+
+// The real system.
+class WindowsArchiverSearchSystem : public ArchiverSearchSystem {
+  public:
+    bool FoundByUsualSearch(const char* program) override;
+    std::optional<std::string> RegistryString(HKEY root, REGSAM view, const char* key,
+                                              const char* value) override;
+    std::optional<std::string> Environment(const char* name) override;
+    bool IsFile(const std::string& path) override;
+};
+
+// The full path of 7z.exe where an installer put it, for when the usual search finds nothing:
+// the folder in the value Path64, then Path, of SOFTWARE\7-Zip under HKEY_LOCAL_MACHINE in its
+// 64-bit view, then in its 32-bit view, then under HKEY_CURRENT_USER; then "7-Zip" under
+// %ProgramW6432%, %ProgramFiles% and %ProgramFiles(x86)%. A place counts only when 7z.exe is
+// there. Nothing when the usual search finds it (the launch then leaves the search to
+// CreateProcess, as it always did) or when no place has it.
+std::optional<std::string> FindInstalledArchiver(ArchiverSearchSystem& system);
+
+}  // namespace kelvray

@@ -1,0 +1,140 @@
+// The search for 7z.exe beyond the usual one, and the system calls it asks through its seam.
+#include "kelvray/platform/archiver_search.h"
+
+#include <vector>
+
+namespace kelvray {
+
+namespace {
+
+constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
+
+std::string InFolder(std::string folder, const char* name) {
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder + name;
+}
+
+// A folder name from a call that fills a buffer of MAX_PATH and returns the length it wrote.
+template <typename Call>
+std::string FolderFrom(Call call) {
+    char buffer[MAX_PATH + 1] = {};
+    const UINT length = call(buffer, MAX_PATH + 1);
+    return length > 0 && length <= MAX_PATH ? std::string(buffer, length) : std::string();
+}
+
+class RegistryKey {
+  public:
+    RegistryKey(HKEY root, REGSAM view, const char* name) {
+        if (RegOpenKeyExA(root, name, 0, KEY_QUERY_VALUE | view, &key_) != ERROR_SUCCESS) {
+            key_ = nullptr;
+        }
+    }
+    ~RegistryKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+
+    HKEY Get() const { return key_; }
+
+  private:
+    HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+bool WindowsArchiverSearchSystem::FoundByUsualSearch(const char* program) {
+    // SearchPathA with the folders spelled out in CreateProcess's order: the system's own
+    // default order for SearchPath puts the current folder elsewhere and leaves the program's
+    // folder out.
+    char module[MAX_PATH + 1] = {};
+    const DWORD moduleLength = GetModuleFileNameA(nullptr, module, MAX_PATH + 1);
+    std::string own = moduleLength > 0 && moduleLength <= MAX_PATH ? module : "";
+    own = own.substr(0, own.find_last_of('\\'));
+    const std::string windows =
+        FolderFrom([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); });
+    const std::vector<std::string> folders = {
+        own,
+        FolderFrom([](char* b, UINT n) { return GetCurrentDirectoryA(n, b); }),
+        FolderFrom([](char* b, UINT n) { return GetSystemDirectoryA(b, n); }),
+        windows.empty() ? std::string() : InFolder(windows, "System"),
+        windows,
+        Environment("PATH").value_or(""),
+    };
+    std::string searchPath;
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        if (!searchPath.empty()) searchPath += ';';
+        searchPath += folder;
+    }
+    char found[MAX_PATH + 1] = {};
+    return SearchPathA(searchPath.c_str(), program, nullptr, MAX_PATH + 1, found, nullptr) != 0;
+}
+
+std::optional<std::string> WindowsArchiverSearchSystem::RegistryString(HKEY root, REGSAM view,
+                                                                       const char* key,
+                                                                       const char* value) {
+    const RegistryKey opened(root, view, key);
+    if (!opened.Get()) return std::nullopt;
+    // RegGetValueA makes sure of the ending zero, and with RRF_RT_REG_SZ alone it also takes an
+    // expandable string and expands it. The size can grow between the calls (or with the
+    // expansion), so a buffer that turns out short is made larger.
+    DWORD size = 0;
+    LSTATUS status =
+        RegGetValueA(opened.Get(), nullptr, value, RRF_RT_REG_SZ, nullptr, nullptr, &size);
+    std::vector<char> text;
+    for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS; ++attempt) {
+        text.assign(size + 1, '\0');
+        size = static_cast<DWORD>(text.size());
+        status =
+            RegGetValueA(opened.Get(), nullptr, value, RRF_RT_REG_SZ, nullptr, text.data(), &size);
+        if (status == ERROR_SUCCESS) return std::string(text.data());
+        if (status == ERROR_MORE_DATA) status = ERROR_SUCCESS;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WindowsArchiverSearchSystem::Environment(const char* name) {
+    const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::vector<char> value(size, '\0');
+    const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
+    if (length == 0 || length >= size) return std::nullopt;
+    return std::string(value.data(), length);
+}
+
+bool WindowsArchiverSearchSystem::IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::string> FindInstalledArchiver(ArchiverSearchSystem& system) {
+    if (system.FoundByUsualSearch(kArchiverProgram)) return std::nullopt;
+
+    // Both registry views are read explicitly, so that either build finds a 64-bit and a 32-bit
+    // install alike; the current user's key has no views.
+    const struct {
+        HKEY root;
+        REGSAM view;
+    } keys[] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
+                {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
+                {HKEY_CURRENT_USER, 0}};
+    for (const auto& key : keys) {
+        for (const char* value : {"Path64", "Path"}) {
+            const std::optional<std::string> folder =
+                system.RegistryString(key.root, key.view, kSevenZipKey, value);
+            if (!folder || folder->empty()) continue;
+            const std::string program = InFolder(*folder, kArchiverProgram);
+            if (system.IsFile(program)) return program;
+        }
+    }
+    for (const char* variable : {"ProgramW6432", "ProgramFiles", "ProgramFiles(x86)"}) {
+        const std::optional<std::string> folder = system.Environment(variable);
+        if (!folder || folder->empty()) continue;
+        const std::string program = InFolder(InFolder(*folder, "7-Zip"), kArchiverProgram);
+        if (system.IsFile(program)) return program;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kelvray

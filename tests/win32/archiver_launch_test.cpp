@@ -1,0 +1,186 @@
+// The archiver launch against the real system: 7z.exe found through the current user's 7-Zip
+// key when the usual search has none, the command line kept, the window shown without being
+// activated, and the system error of a launch that finds nothing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "kelvray/platform/archiver.h"
+#include "kelvray/platform/archiver_search.h"
+
+namespace kelvray {
+namespace {
+
+constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
+constexpr const char* kCommandLine = "7z.exe a -tzip D:\\b\\day C:\\data\\*.doc";
+
+std::string OwnFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string own = path;
+    return own.substr(0, own.find_last_of('\\'));
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    char buffer[4096];
+    DWORD got = 0;
+    const BOOL ok = ::ReadFile(file, buffer, sizeof buffer, &got, nullptr);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return std::string(buffer, got);
+}
+
+// A folder of its own as the current folder, and HKEY_CURRENT_USER\SOFTWARE\7-Zip made for the
+// test and removed after it. A system that has 7-Zip anywhere the search looks before that key
+// cannot show what the key does, so the tests skip there.
+class ArchiverLaunchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WindowsArchiverSearchSystem system;
+        if (system.FoundByUsualSearch(kArchiverProgram))
+            GTEST_SKIP() << "7z.exe is on the usual search path here";
+        for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+            for (const char* value : {"Path64", "Path"}) {
+                if (system.RegistryString(HKEY_LOCAL_MACHINE, view, kSevenZipKey, value))
+                    GTEST_SKIP() << "7-Zip is installed for all users here";
+            }
+        }
+        HKEY existing = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kSevenZipKey, 0, KEY_READ, &existing) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(existing);
+            GTEST_SKIP() << "the current user has a 7-Zip key of its own, left untouched";
+        }
+        ASSERT_EQ(FindInstalledArchiver(system), std::nullopt)
+            << "7-Zip stands in a program-files folder here";
+
+        char temp[MAX_PATH];
+        ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+        folder_ = std::string(temp) + "kelvray-launch-" + std::to_string(GetCurrentProcessId()) +
+                  "-" + std::to_string(GetTickCount());
+        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryA(Install().c_str(), nullptr)) << GetLastError();
+        char current[MAX_PATH];
+        ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, current), 0u);
+        previous_ = current;
+        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSevenZipKey, 0, nullptr, 0, KEY_SET_VALUE,
+                                  nullptr, &key_, nullptr),
+                  ERROR_SUCCESS);
+    }
+
+    void TearDown() override {
+        if (key_) {
+            RegCloseKey(key_);
+            RegDeleteKeyA(HKEY_CURRENT_USER, kSevenZipKey);
+        }
+        if (folder_.empty()) return;
+        SetCurrentDirectoryA(previous_.c_str());
+        DeleteFileA((Install() + "\\7z.exe").c_str());
+        RemoveDirectoryA(Install().c_str());
+        DeleteFileA((folder_ + "\\launch-record.txt").c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+
+    // Where the test's "installer" puts 7-Zip; the usual search never looks there.
+    std::string Install() const { return folder_ + "\\Seven Zip"; }
+
+    void PutProbe() const {
+        ASSERT_TRUE(CopyFileA((OwnFolder() + "\\launch_probe.exe").c_str(),
+                              (Install() + "\\7z.exe").c_str(), FALSE))
+            << GetLastError();
+    }
+    void SetValue(const char* name, const std::string& folder) const {
+        ASSERT_EQ(
+            RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                           static_cast<DWORD>(folder.size() + 1)),
+            ERROR_SUCCESS);
+    }
+
+    // The exit code of the run, once it has ended.
+    static std::optional<std::uint32_t> WaitForEnd(ArchiverLauncher& launcher, std::uint32_t run) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const auto code = launcher.TakeFinishedRun(run)) return code;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return std::nullopt;
+    }
+
+    std::string folder_;
+    std::string previous_;
+    HKEY key_ = nullptr;
+};
+
+TEST_F(ArchiverLaunchTest, FoundThroughTheCurrentUsersKey) {
+    const struct {
+        const char* value;
+        std::string ending;
+    } cases[] = {{"Path64", "\\"}, {"Path", "\\"}, {"Path", ""}};
+    PutProbe();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + (c.ending.empty() ? " without" : " with") +
+                     " an ending backslash");
+        RegDeleteValueA(key_, "Path64");
+        RegDeleteValueA(key_, "Path");
+        SetValue(c.value, Install() + c.ending);
+        DeleteFileA("launch-record.txt");
+
+        ArchiverLauncher launcher;
+        const std::uint32_t run = launcher.Launch(kCommandLine);
+        ASSERT_NE(run, 0u) << "not started, error " << launcher.LastLaunchError();
+        EXPECT_EQ(launcher.LastLaunchError(), 0u);
+        EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
+        // The program receives the command line as composed, and its console is shown without
+        // taking the activation.
+        EXPECT_EQ(ReadFile("launch-record.txt"),
+                  std::string(kCommandLine) + "\n" + std::to_string(SW_SHOWNOACTIVATE) + "\n");
+    }
+}
+
+TEST_F(ArchiverLaunchTest, NowhereFailsWithTheSystemsError) {
+    const struct {
+        const char* name;
+        bool probe;
+        const char* value;  // set to the install folder, or none
+    } cases[] = {
+        {"no key value, no program", false, nullptr},
+        {"a key value naming a folder without 7z.exe", false, "Path"},
+        {"7z.exe in a folder that no key names", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteValueA(key_, "Path");
+        DeleteFileA((Install() + "\\7z.exe").c_str());
+        if (c.probe) PutProbe();
+        if (c.value) SetValue(c.value, Install());
+
+        ArchiverLauncher launcher;
+        EXPECT_EQ(launcher.Launch(kCommandLine), 0u);
+        EXPECT_EQ(launcher.LastLaunchError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        EXPECT_FALSE(launcher.AnyRunning());
+    }
+}
+
+TEST_F(ArchiverLaunchTest, LastLaunchErrorIsClearedByAStartedRun) {
+    ArchiverLauncher launcher;
+    ASSERT_EQ(launcher.Launch(kCommandLine), 0u);
+    ASSERT_EQ(launcher.LastLaunchError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    PutProbe();
+    SetValue("Path", Install());
+    const std::uint32_t run = launcher.Launch(kCommandLine);
+    ASSERT_NE(run, 0u);
+    EXPECT_EQ(launcher.LastLaunchError(), 0u);
+    EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
+}
+
+}  // namespace
+}  // namespace kelvray
