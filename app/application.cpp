@@ -118,8 +118,15 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
         if (owner != mainWindow_) style |= MB_TOPMOST | MB_SETFOREGROUND;
         // The box disables and enables its owner itself, in the order that lets the owner
         // take the activation back when the box goes.
-        ModalScope scope(owner);
-        MessageBoxA(owner, text.c_str(), title_.c_str(), style);
+        {
+            ModalScope scope(owner);
+            MessageBoxA(owner, text.c_str(), title_.c_str(), style);
+        }
+        // A report opened while the window was hidden hands the activation to the application
+        // window when it goes; the window shown since then is where the user works.
+        if (GetActiveWindow() == hwnd_ && mainWindow_ && IsWindowVisible(mainWindow_) &&
+            IsWindowEnabled(mainWindow_))
+            SetActiveWindow(mainWindow_);
     } catch (...) {
         // Out of memory while building the text: nothing more can be shown.
     }

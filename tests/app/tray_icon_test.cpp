@@ -105,3 +105,20 @@ TEST_F(MainWindowTest, DestructionAfterHideDeletesTheIconOfTheLastHide) {
 
 }  // namespace
 }  // namespace kelvray
+
+namespace kelvray {
+namespace {
+
+TEST_F(MainWindowTest, TipIsCutToTheFirstRecordsSixtyThreeCharacters) {
+    application_->SetTitle(std::string(100, 'k'));
+    ClickHide();
+    ASSERT_EQ(shell_.Messages(), std::vector<DWORD>{NIM_ADD});
+    const NOTIFYICONDATAA& data = shell_.calls[0].data;
+    EXPECT_EQ(std::string(data.szTip), std::string(63, 'k'));
+    // Nothing beyond the 64 bytes that the first version of the record holds is written.
+    const char* tip = data.szTip;
+    for (std::size_t i = 64; i < sizeof data.szTip; ++i) EXPECT_EQ(tip[i], '\0') << i;
+}
+
+}  // namespace
+}  // namespace kelvray

@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
-# The main window's outer rectangle on a 144 DPI display, in a throwaway copy of the test prefix
-# set to that DPI; the rectangle test checks that it sees that DPI.
-# Usage: high_dpi.sh KELVRAY_EXE E2E_TESTS_EXE
+# The main window on displays of 120 and 144 DPI, each in a throwaway copy of the test prefix
+# set to that DPI: its outer and client rectangles (end-to-end) and the layout of its controls,
+# fonts and scroll range as it starts (in-process). Each test checks that it sees the DPI.
+# Usage: high_dpi.sh KELVRAY_EXE E2E_TESTS_EXE APP_TESTS_EXE
 set -euo pipefail
 kelvray_exe=$1
 tests_exe=$2
+app_tests_exe=$3
 source "$(dirname "$0")/throwaway_prefix.sh"
 
-throwaway_prefix high-dpi
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
-# The display's DPI is read when the session starts.
-wineserver -k
-wineserver -w
+# Runs one test binary with a filter that must select tests that pass rather than skip.
+run_passing() {
+    local name=$1 exe=$2 filter=$3 count=$4
+    wine "$exe" --gtest_filter="$filter" | tee "$work/result.txt"
+    grep -q "^\[  PASSED  \] $count test" "$work/result.txt" || fail "$name did not pass at $dpi DPI"
+    if grep -q '^\[  SKIPPED \]' "$work/result.txt"; then fail "$name was skipped at $dpi DPI"; fi
+}
 
-export KELVRAY_EXE=$kelvray_exe KELVRAY_E2E_EXPECT_DPI=144
-# The filter must select the one test, and it must pass rather than skip.
-wine "$tests_exe" --gtest_filter='MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' |
-    tee "$work/result.txt"
-grep -q '^\[  PASSED  \] 1 test' "$work/result.txt" || { echo "FAIL: the rectangle test did not pass" >&2; exit 1; }
-grep -q '^\[  SKIPPED \]' "$work/result.txt" && { echo "FAIL: the rectangle test was skipped" >&2; exit 1; }
-echo "PASS"
+for dpi in 120 144; do
+    throwaway_prefix "dpi-$dpi"
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+    # The display's DPI is read when the session starts.
+    wineserver -k
+    wineserver -w
+    export KELVRAY_EXE=$kelvray_exe KELVRAY_E2E_EXPECT_DPI=$dpi
+    run_passing "the rectangle test" "$tests_exe" \
+        'MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' 1
+    run_passing "the layout test" "$app_tests_exe" 'DpiLayoutTest.StartLaysTheWindowOutForTheDisplaysDpi' 1
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w
+    rm -rf "$work"
+done
+trap - EXIT
+echo "PASS: 120 and 144 DPI"

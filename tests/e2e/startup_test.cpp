@@ -72,6 +72,16 @@ TEST_F(MainWindowTest, OuterRectangleIsTheLayoutsScaledToTheDisplay) {
     EXPECT_NEAR(outer.top, MulDiv(157, dpi, 96), slack);
     EXPECT_NEAR(outer.right - outer.left, MulDiv(570, dpi, 96), slack);
     EXPECT_NEAR(outer.bottom - outer.top, MulDiv(385, dpi, 96), slack);
+
+    // The client area is what the frame of that DPI leaves of the outer size.
+    HWND main = program->Main();
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(main, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrA(main, GWL_EXSTYLE)));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(main, &client));
+    EXPECT_EQ(client.right, (outer.right - outer.left) - (frame.right - frame.left));
+    EXPECT_EQ(client.bottom, (outer.bottom - outer.top) - (frame.bottom - frame.top));
 }
 
 TEST_F(MainWindowTest, ApplicationWindowTitledKelvrayOwnsTheMainWindow) {

@@ -1,0 +1,36 @@
+// A window's client area that scrolls over a fixed extent: scroll bars while the client area is
+// smaller than the extent, and the children moved with the scroll position.
+#pragma once
+
+#include <windows.h>
+
+namespace kelvray {
+
+class ScrollArea {
+public:
+    explicit ScrollArea(HWND window) : window_(window) {}
+    ScrollArea(const ScrollArea&) = delete;
+    ScrollArea& operator=(const ScrollArea&) = delete;
+
+    // The extent that the children cover, and the step of a line, in pixels.
+    void SetExtent(int width, int height, int line);
+    // Settles the scroll bars for the client area's size (WM_SIZE).
+    void Update();
+    void ScrollTo(int x, int y);
+    // WM_HSCROLL (SB_HORZ) or WM_VSCROLL (SB_VERT) with its request.
+    void OnScroll(int bar, WORD request);
+
+    int X() const { return x_; }
+    int Y() const { return y_; }
+
+private:
+    HWND window_;
+    int width_ = 0;
+    int height_ = 0;
+    int line_ = 8;
+    int x_ = 0;
+    int y_ = 0;
+    bool updating_ = false;
+};
+
+}  // namespace kelvray

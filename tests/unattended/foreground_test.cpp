@@ -1,0 +1,173 @@
+// Activation on a desktop shared with another program: after a question or a report the main
+// window is in front again with the field that had the focus; a report opened while the window
+// is hidden comes to the front, and the window brought back shows the report in front of it;
+// a second copy on the same settings file shows the first copy's window and ends.
+#include <string>
+
+#include "unattended_test.h"
+
+namespace kelvray::e2e {
+namespace {
+
+// Another program's window on the screen, started before kelvray, so that it lies behind it.
+class OtherProgram {
+  public:
+    OtherProgram() {
+        if (Environment("KELVRAY_SENTINEL").empty())
+            throw std::runtime_error("KELVRAY_SENTINEL is not set");
+        const std::string exe = WindowsPath(Environment("KELVRAY_SENTINEL"));
+        std::string commandLine = "\"" + exe + "\" sentinel 300";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &started))
+            throw std::runtime_error("the other program did not start");
+        CloseHandle(started.hThread);
+        process_ = started.hProcess;
+        WaitOrThrow(
+            [&] {
+                window_ = FindTopLevel(started.dwProcessId, kSentinelClass, nullptr, false);
+                return window_ != nullptr;
+            },
+            kWindowDeadline, "the other program's window");
+        // The sentinel makes its window hidden; on the screen it is what a user has open.
+        ShowWindow(window_, SW_SHOWNORMAL);
+        SetForegroundWindow(window_);
+        WaitOrThrow([&] { return GetForegroundWindow() == window_; }, kWindowDeadline,
+                    "the other program's window in front");
+    }
+    ~OtherProgram() {
+        TerminateProcess(process_, 0);
+        WaitForSingleObject(process_, 10000);
+        CloseHandle(process_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    HWND Window() const { return window_; }
+
+  private:
+    HANDLE process_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+class ForegroundTest : public UnattendedTest {
+  protected:
+    void SetUp() override {
+        UnattendedTest::SetUp();
+        if (IsSkipped()) return;
+        other_ = std::make_unique<OtherProgram>();
+    }
+    void TearDown() override {
+        UnattendedTest::TearDown();
+        other_.reset();
+    }
+    bool MainInFront() {
+        HWND main = program->Main();
+        return WaitFor([&] { return GetForegroundWindow() == main; }, Milliseconds{5000});
+    }
+    bool InFront(HWND window) {
+        return WaitFor([&] { return GetForegroundWindow() == window; }, Milliseconds{5000});
+    }
+    std::unique_ptr<OtherProgram> other_;
+};
+
+TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndReport) {
+    PutStandIn(false);
+    StartIdle();
+    HWND main = program->Main();
+    ASSERT_TRUE(MainInFront()) << "kelvray did not start in front of the other program";
+    FocusField(main, kIdEdit3);
+
+    for (Answer answer : {Answer::kEnter, Answer::kEscape, Answer::kCloseButton}) {
+        program->Click(kIdSpeedButton2);
+        HWND dialog = WaitForConfirmation("To process backup");
+        PostAnswer(dialog, answer);
+        program->WaitGone(dialog);
+        EXPECT_TRUE(MainInFront()) << "after " << AnswerName(answer) << " the foreground is "
+                                   << ClassName(GetForegroundWindow());
+        EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
+                            Milliseconds{5000}))
+            << "after " << AnswerName(answer) << " the focus did not come back to Edit3";
+    }
+
+    Set(kIdEdit1, "bogus");
+    program->Tick(kTimer3);
+    const auto boxes = WaitForReports(program->ProcessId(), 1);
+    DismissReport(boxes[0]);
+    EXPECT_TRUE(MainInFront()) << "after OK on a report the foreground is "
+                               << ClassName(GetForegroundWindow());
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
+                        Milliseconds{5000}))
+        << "after OK on a report the focus did not come back to Edit3";
+}
+
+TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindowBroughtBack) {
+    PutStandIn(false);
+    StartIdle();
+    HWND main = program->Main();
+    Hide();
+    SetForegroundWindow(other_->Window());
+    ASSERT_TRUE(InFront(other_->Window()));
+
+    Set(kIdEdit1, "bogus");
+    program->Tick(kTimer3);
+    HWND box = WaitForReports(program->ProcessId(), 1)[0];
+    EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
+
+    SetForegroundWindow(other_->Window());
+    ASSERT_TRUE(InFront(other_->Window()));
+    PostIconMessage(WM_LBUTTONDOWN);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline));
+    EXPECT_TRUE(InFront(box)) << "the window came back with its report behind it; in front: "
+                              << ClassName(GetForegroundWindow());
+
+    DismissReport(box);
+    EXPECT_TRUE(MainInFront());
+}
+
+TEST_F(ForegroundTest, ReportWhileMinimisedComesToTheFront) {
+    PutStandIn(false);
+    StartIdle();
+    PostMessageA(program->Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    HWND application = ApplicationWindow(program->ProcessId());
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(application) != FALSE; }, kWindowDeadline));
+    SetForegroundWindow(other_->Window());
+    ASSERT_TRUE(InFront(other_->Window()));
+
+    Set(kIdEdit1, "bogus");
+    program->Tick(kTimer3);
+    HWND box = WaitForReports(program->ProcessId(), 1)[0];
+    EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
+    DismissReport(box);
+}
+
+using SecondCopyTest = UnattendedTest;
+
+TEST_F(SecondCopyTest, SecondStartOnTheSameFileShowsTheFirstWindowAndEndsAlsoAfterHide) {
+    StartIdle();
+    HWND main = program->Main();
+    Hide();
+
+    Kelvray second(folder.Path());
+    EXPECT_EQ(second.WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
+        << "the second copy did not end with exit code 0";
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
+        << "the first copy's window was not shown";
+    EXPECT_TRUE(program->Running());
+    EXPECT_TRUE(TopLevelWindows(second.ProcessId(), "TMain").empty());
+}
+
+TEST_F(SecondCopyTest, CopiesOnDifferentSettingsFilesRunSideBySide) {
+    StartIdle();
+    TestFolder otherFolder;
+    otherFolder.Write(kSettingsFile, "x\r\ny\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n");
+    Kelvray other(otherFolder.Path());
+    HWND otherMain = other.WaitForWindow("TMain", nullptr, true);
+    EXPECT_NE(otherMain, program->Main());
+    EXPECT_TRUE(other.Running());
+    EXPECT_EQ(other.Close(), std::optional<DWORD>(0));
+}
+
+}  // namespace
+}  // namespace kelvray::e2e
