@@ -8,7 +8,7 @@
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/regional_settings.h"
 #include "message_filter.h"
-#include "single_instance.h"
+#include "window_messages.h"
 
 namespace kelvray {
 
@@ -19,7 +19,7 @@ Application::Application(HINSTANCE instance, RegionalFormats formats)
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0))),
       formats_(std::move(formats)),
-      taskbarCreatedMessage_(RegisterWindowMessageA("TaskbarCreated")),
+      taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)),
       showRequestMessage_(RegisterWindowMessageA(kShowRunningCopyMessage)) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -28,7 +28,7 @@ Application::Application(HINSTANCE instance, RegionalFormats formats)
     windowClass.hIcon = icon_;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kApplicationWindowClass;
-    RegisterClassExA(&windowClass);
+    RegisterWindowClass(windowClass);
 
     // A zero-size popup with a caption: never seen itself, it carries the taskbar button, its
     // menu and the title, while the main window, which it owns, has no button of its own.
@@ -37,6 +37,7 @@ Application::Application(HINSTANCE instance, RegionalFormats formats)
     CreateWindowExA(0, kApplicationWindowClass, "",
                     WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                     screenWidth / 2, screenHeight / 2, 0, 0, nullptr, nullptr, instance, this);
+    if (!hwnd_) ThrowWindowCreationFailure();
     AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
     AllowFromLowerPrivilege(hwnd_, showRequestMessage_);
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));

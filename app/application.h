@@ -12,7 +12,7 @@
 
 #include "kelvray/regional_formats.h"
 #include "window_base.h"
-#include "win32_handles.h"
+#include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "control_ids.h"
-#include "dpi.h"
+#include "kelvray/platform/dpi.h"
 
 namespace kelvray {
 namespace {

@@ -1,6 +1,8 @@
 // Window classes, control identifiers and messages of the program, as other programs see them.
 #pragma once
 
+#include "window_messages.h"
+
 namespace kelvray {
 
 // The application window owns the taskbar button; the main window is owned by it.
@@ -30,14 +32,12 @@ enum ControlId : int {
 };
 
 // Timer identifiers on the main window; a WM_TIMER with one of them runs that check at once.
+// Their intervals stand in the layout's timer table.
 enum TimerId : unsigned {
-    kTimer2 = 2,  // shutdown check, every 300 s
-    kTimer3 = 3,  // backup check, every 60 s
-    kTimer4 = 4,  // exit check, every 300 s
+    kTimer2 = 2,  // shutdown check
+    kTimer3 = 3,  // backup check
+    kTimer4 = 4,  // exit check
 };
-
-// The notification-area icon's callback message.
-inline constexpr unsigned kWmTrayIcon = 0x0401;
 
 // The confirmation dialog's buttons.
 inline constexpr int kIdConfirmYes = 6;  // IDYES

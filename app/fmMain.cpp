@@ -1,77 +1,42 @@
-// The main window TMain and its handlers.
+// The main window TMain: its handlers and their wiring to the window's messages.
 #include "fmMain.h"
 
-#include <commctrl.h>
-#include <windowsx.h>
-
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
-#include <vector>
 
+#include "control_factory.h"
+#include "control_subclasses.h"
 #include "kelvray/archiver_outcome.h"
 #include "kelvray/backup_command.h"
-#include "kelvray/platform/settings_loader.h"
+#include "kelvray/platform/dpi.h"
 #include "kelvray/platform/system_message.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/time_text.h"
-#include "dpi.h"
 #include "message_filter.h"
 #include "resources/resource_ids.h"
+#include "window_messages.h"
 
 namespace kelvray {
 namespace {
 
-constexpr UINT_PTR kButtonSubclass = 1;
-constexpr UINT_PTR kEdit2Subclass = 2;
 constexpr UINT kTrayIconId = 1;
-
-const char* ClassFor(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Edit:
-            return "EDIT";
-        case ControlKind::Button:
-            return "BUTTON";
-        default:
-            return "STATIC";
-    }
-}
-
-DWORD StyleFor(const ControlLayout& control) {
-    DWORD style = WS_CHILD | (control.visible ? WS_VISIBLE : 0);
-    switch (control.kind) {
-        case ControlKind::Label:
-            return style | SS_LEFT | SS_NOPREFIX;
-        case ControlKind::Edit:
-            return style | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-        case ControlKind::Button:
-            return style | BS_PUSHBUTTON;  // no tab stop: the buttons never take the focus
-        case ControlKind::Picture:
-        case ControlKind::StatusLine:
-            return style | SS_OWNERDRAW | SS_NOPREFIX;
-    }
-    return style;
-}
 
 }  // namespace
 
 TMain::TMain(Application& application, const MainServices& services)
     : application_(application),
       powerOff_(services.powerOff),
-      shell_(services.shell),
       archiver_(services.archiver),
       session_(services.session),
       clock_(services.clock),
+      settings_(services.settings),
+      timers_(services.timers),
+      trayIcon_(services.shell, kTrayIconId, kWmTrayIcon),
       dpi_(SystemDpi()),
-      taskbarCreatedMessage_(RegisterWindowMessageA("TaskbarCreated")) {
+      taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)) {
+    timerOn_.fill(true);
     const HINSTANCE instance = application_.Instance();
-    bigIcon_.reset(static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXICON),
-                                                 GetSystemMetrics(SM_CYICON), 0)));
-    smallIcon_.reset(static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON),
-                                                   GetSystemMetrics(SM_CYSMICON), 0)));
     picture_.reset(static_cast<HBITMAP>(
         LoadImageA(instance, MAKEINTRESOURCEA(IDB_PICTURE), IMAGE_BITMAP, 0, 0, 0)));
     statusBrush_.reset(CreateSolidBrush(kStatusBackground));
@@ -80,12 +45,17 @@ TMain::TMain(Application& application, const MainServices& services)
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &TMain::WindowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = bigIcon_.get();
-    windowClass.hIconSm = smallIcon_.get();
+    // Shared images: the class outlives any one window.
+    windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kMainWindowClass;
-    RegisterClassExA(&windowClass);
+    RegisterWindowClass(windowClass);
 
     // A sizable frame with minimise and close buttons; without WS_MAXIMIZEBOX the maximise
     // button shows disabled.
@@ -94,13 +64,12 @@ TMain::TMain(Application& application, const MainServices& services)
                         WS_CLIPCHILDREN,
                     Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth), Scale(kMainHeight),
                     application_.Handle(), nullptr, instance, this);
+    if (!hwnd_) ThrowWindowCreationFailure();
     // Made at the session's DPI, the window may stand on a monitor of another (a second
     // monitor, or scaling changed without signing out): its frame follows its own DPI, which
     // WM_CREATE laid the controls out for, before it is first shown.
-    if (hwnd_) {
-        SetWindowPos(hwnd_, nullptr, Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth),
-                     Scale(kMainHeight), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SetWindowPos(hwnd_, nullptr, Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth),
+                 Scale(kMainHeight), SWP_NOZORDER | SWP_NOACTIVATE);
     application_.SetMainWindow(hwnd_);
     application_.Invoke(ReportChannel::General, [this] { FormCreate(); });
 }
@@ -118,7 +87,7 @@ void TMain::Destroy() {
 // ---- Handlers -------------------------------------------------------------------------------
 
 void TMain::FormCreate() {
-    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, clock_.Now());
+    const LoadedSettings loaded = settings_.Load(clock_.Now());
     const SettingsValues& values = loaded.values;
     SetWindowTextA(Edit1, values.CfgBackupTime.c_str());
     SetWindowTextA(Edit2, values.CfgShutdownTime.c_str());
@@ -129,29 +98,11 @@ void TMain::FormCreate() {
     if (loaded.closeError != 0) throw EInOutError(loaded.closeError);
 }
 
-void TMain::FormDestroy() { shell_.Request(NIM_DELETE, &TrayIconData); }
+void TMain::FormDestroy() { trayIcon_.Delete(); }
 
 void TMain::SpeedButton1Click() {
-    TrayIconData = NOTIFYICONDATAA{};
-    TrayIconData.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    TrayIconData.hWnd = hwnd_;
-    TrayIconData.uID = kTrayIconId;
-    TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    TrayIconData.uCallbackMessage = kWmTrayIcon;
-    TrayIconData.hIcon = application_.SmallIcon();
-    // The shell takes the first version of the record, whose tip holds 64 bytes: 63 characters
-    // and the zero, whatever room the newer structure has.
-    constexpr std::size_t kFirstVersionTipRoom = 64;
-    const std::string& title = application_.Title();
-    const std::size_t tipLength = std::min(title.size(), kFirstVersionTipRoom - 1);
-    std::memcpy(TrayIconData.szTip, title.data(), tipLength);
-    TrayIconData.szTip[tipLength] = '\0';
-
-    // The window hides only when the icon is there to bring it back: added now, or still
-    // there from an earlier "Hide" (which a modify with the same record confirms).
-    const bool added = shell_.Request(NIM_ADD, &TrayIconData);
-    if (added || shell_.Request(NIM_MODIFY, &TrayIconData)) {
-        trayIconAdded_ = true;
+    // The window hides only when the icon is there to bring it back.
+    if (trayIcon_.Show(hwnd_, application_.SmallIcon(), application_.Title())) {
         application_.HideMainWindow();
     }
 }
@@ -185,7 +136,7 @@ void TMain::Timer3Timer() {
     const BackupDecision decision =
         DecideBackupCheck(Text(Edit1), Text(Edit3), Text(Edit4), Now(), application_.Formats());
     if (decision == BackupDecision::Wait) return;
-    SwitchOff(Timer3);
+    SwitchOff(kTimer3);
     if (decision != BackupDecision::SwitchOffAndLaunch) return;
     const std::uint32_t run = archiver_.Launch(BackupCommandLine(Text(Edit4), Text(Edit3)));
     if (run == 0) {
@@ -202,7 +153,7 @@ void TMain::Timer2Timer() {
     const ShutdownDecision decision = DecideShutdownCheck(
         Text(Edit2), Text(Edit5), Now(), archiver_.AnyRunning(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
-        SwitchOff(Timer2);
+        SwitchOff(kTimer2);
     } else if (decision == ShutdownDecision::PowerOff) {
         PowerOffComputer(kPowerOffFlags, powerOff_);
     }
@@ -210,7 +161,7 @@ void TMain::Timer2Timer() {
 
 void TMain::Timer4Timer() {
     if (DecideExitCheck(Text(Edit6), Now(), application_.Formats()) == ExitDecision::Close) {
-        Close();
+        application_.Terminate();
     }
 }
 
@@ -247,14 +198,20 @@ void TMain::SetStatus(bool finished) {
 void TMain::GuardRunningBackups() {
     const bool running = archiver_.AnyRunning();
     if (running == sessionGuarded_ || !hwnd_) return;
-    sessionGuarded_ = running;
-    if (running) {
-        session_.SetExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
-        session_.CreateBlockReason(hwnd_, kBackupBlockReason);
-    } else {
-        session_.DestroyBlockReason(hwnd_);
-        session_.SetExecutionState(ES_CONTINUOUS);
+    if (!running) {
+        ReleaseSessionGuard();
+        return;
     }
+    sessionGuarded_ = true;
+    session_.SetExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+    session_.CreateBlockReason(hwnd_, kBackupBlockReason);
+}
+
+void TMain::ReleaseSessionGuard() {
+    if (!sessionGuarded_) return;
+    sessionGuarded_ = false;
+    session_.DestroyBlockReason(hwnd_);
+    session_.SetExecutionState(ES_CONTINUOUS);
 }
 
 // A session may end unless an archiver that the program started still runs: cut off, it would
@@ -264,12 +221,19 @@ bool TMain::MayEndSession() {
     return !archiver_.AnyRunning();
 }
 
-void TMain::SwitchOff(Timer& timer) {
-    timer.enabled = false;
-    KillTimer(hwnd_, timer.id);
+void TMain::SwitchOff(unsigned timerId) {
+    for (std::size_t i = 0; i < timerOn_.size(); ++i) {
+        if (kMainTimers[i].id == timerId) timerOn_[i] = false;
+    }
+    timers_.Kill(hwnd_, timerId);
 }
 
-void TMain::Close() { application_.Terminate(); }
+bool TMain::TimerOn(UINT_PTR id) const {
+    for (std::size_t i = 0; i < timerOn_.size(); ++i) {
+        if (kMainTimers[i].id == id) return timerOn_[i];
+    }
+    return false;
+}
 
 TimeOfDay TMain::Now() const { return CurrentTimeOfDay(clock_.Now()); }
 
@@ -281,52 +245,6 @@ std::string TMain::Text(HWND control) {
 }
 
 // ---- Window ---------------------------------------------------------------------------------
-
-void TMain::CreateControls() {
-    // Children are made in tab order first, so that the Tab key follows it; the rest after.
-    std::vector<const ControlLayout*> order;
-    for (const ControlLayout& control : kMainLayout) order.push_back(&control);
-    std::stable_sort(order.begin(), order.end(), [](const ControlLayout* a, const ControlLayout* b) {
-        const int left = a->tabOrder < 0 ? 1000 : a->tabOrder;
-        const int right = b->tabOrder < 0 ? 1000 : b->tabOrder;
-        return left < right;
-    });
-    const HINSTANCE instance = application_.Instance();
-    bool firstTabStop = true;
-    for (const ControlLayout* control : order) {
-        DWORD style = StyleFor(*control);
-        if (control->tabOrder >= 0 && firstTabStop) {
-            style |= WS_GROUP;
-            firstTabStop = false;
-        }
-        const DWORD exStyle = control->kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        HWND child = CreateWindowExA(exStyle, ClassFor(control->kind), control->text, style, 0, 0,
-                                     0, 0, hwnd_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)),
-                                     instance, nullptr);
-        switch (control->id) {
-            case kIdEdit1: Edit1 = child; break;
-            case kIdEdit2: Edit2 = child; break;
-            case kIdEdit3: Edit3 = child; break;
-            case kIdEdit4: Edit4 = child; break;
-            case kIdEdit5: Edit5 = child; break;
-            case kIdEdit6: Edit6 = child; break;
-            case kIdLabel7: Label7 = child; break;
-            case kIdImage1: Image1 = child; break;
-            case kIdSpeedButton1: SpeedButton1 = child; break;
-            case kIdSpeedButton2: SpeedButton2 = child; break;
-            default: break;
-        }
-        if (control->kind == ControlKind::Edit) {
-            SendMessageA(child, EM_SETLIMITTEXT, 0, 0);  // no limit of the program's own
-        } else if (control->kind == ControlKind::Button) {
-            SetWindowSubclass(child, &TMain::ControlProc, kButtonSubclass,
-                              reinterpret_cast<DWORD_PTR>(this));
-        }
-    }
-    SetWindowSubclass(Edit2, &TMain::ControlProc, kEdit2Subclass, reinterpret_cast<DWORD_PTR>(this));
-    ApplyLayout();
-}
 
 void TMain::ApplyLayout() {
     // The new fonts go to the controls before the old ones are deleted: a control measures with
@@ -341,27 +259,11 @@ void TMain::ApplyLayout() {
                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                       DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN,
                                       "Times New Roman"));
-    ScreenDc screen;
-    HGDIOBJ oldFont = SelectObject(screen.get(), windowFont.get());
-    for (const ControlLayout& control : kMainLayout) {
-        HWND child = GetDlgItem(hwnd_, control.id);
-        int width = Scale(control.width);
-        int height = Scale(control.height);
-        if (control.kind == ControlKind::Label) {
-            // Labels are sized to their text in the window font.
-            SIZE size{};
-            GetTextExtentPoint32A(screen.get(), control.text,
-                                  static_cast<int>(std::strlen(control.text)), &size);
-            width = size.cx;
-            height = std::max(static_cast<int>(size.cy), Scale(control.height));
-        }
-        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont.get()), FALSE);
-        MoveWindow(child, Scale(control.left) - scrollX_, Scale(control.top) - scrollY_, width,
-                   height, TRUE);
-    }
-    SelectObject(screen.get(), oldFont);
+    PlaceLayoutControls(hwnd_, dpi_, windowFont.get(), scrollArea_.X(), scrollArea_.Y());
     windowFont_ = std::move(windowFont);
     statusFont_ = std::move(statusFont);
+    scrollArea_.SetExtent(Scale(kMainExtentRight), Scale(kMainExtentBottom), Scale(8));
+
     // The caption's icons drawn for this DPI, not scaled by the shell; the old ones go once the
     // window holds the new.
     IconHolder smallIcon(static_cast<HICON>(LoadImageA(
@@ -380,14 +282,13 @@ void TMain::ApplyLayout() {
 void TMain::DrawStatusLine(const DRAWITEMSTRUCT& item) const {
     FillRect(item.hDC, &item.rcItem, statusBrush_.get());
     const std::string text = Text(Label7);
-    HGDIOBJ oldFont = SelectObject(item.hDC, statusFont_.get());
+    const SelectedObject font(item.hDC, statusFont_.get());
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, statusColor_);
     RECT area = item.rcItem;
     // One line, centred both ways; a text wider than the band loses both its ends.
     DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(item.hDC, oldFont);
 }
 
 void TMain::DrawPicture(const DRAWITEMSTRUCT& item) const {
@@ -395,228 +296,173 @@ void TMain::DrawPicture(const DRAWITEMSTRUCT& item) const {
     if (!picture_) return;
     BITMAP info{};
     GetObjectA(picture_.get(), sizeof info, &info);
-    HDC memory = CreateCompatibleDC(item.hDC);
-    HGDIOBJ old = SelectObject(memory, picture_.get());
-    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, info.bmWidth, info.bmHeight, memory, 0, 0,
-           SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    const MemoryDcHolder memory(CreateCompatibleDC(item.hDC));
+    const SelectedObject selected(memory.get(), picture_.get());
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, info.bmWidth, info.bmHeight,
+           memory.get(), 0, 0, SRCCOPY);
 }
 
-void TMain::UpdateScrollBars() {
-    if (updatingScrollBars_) return;
-    updatingScrollBars_ = true;
-    // Scroll bars appear while the client area is smaller than the controls' extent; showing
-    // one narrows the client area, so the two are settled together.
-    for (int pass = 0; pass < 2; ++pass) {
-        RECT client{};
-        GetClientRect(hwnd_, &client);
-        SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE, 0,
-                              Scale(kMainExtentRight) - 1, static_cast<UINT>(client.right), 0, 0};
-        SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
-        SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE, 0,
-                            Scale(kMainExtentBottom) - 1, static_cast<UINT>(client.bottom), 0, 0};
-        SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
+LRESULT TMain::OnCreate() {
+    dpi_ = WindowDpi(hwnd_);
+    scrollArea_.Attach(hwnd_);
+    archiver_.Attach(hwnd_, kWmArchiverEnded);
+    AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
+    CreateLayoutControls(hwnd_, application_.Instance());
+    Edit1 = GetDlgItem(hwnd_, kIdEdit1);
+    Edit2 = GetDlgItem(hwnd_, kIdEdit2);
+    Edit3 = GetDlgItem(hwnd_, kIdEdit3);
+    Edit4 = GetDlgItem(hwnd_, kIdEdit4);
+    Edit5 = GetDlgItem(hwnd_, kIdEdit5);
+    Edit6 = GetDlgItem(hwnd_, kIdEdit6);
+    Label7 = GetDlgItem(hwnd_, kIdLabel7);
+    Image1 = GetDlgItem(hwnd_, kIdImage1);
+    SpeedButton1 = GetDlgItem(hwnd_, kIdSpeedButton1);
+    SpeedButton2 = GetDlgItem(hwnd_, kIdSpeedButton2);
+    ReportDoubleClicks(Edit2);
+    ApplyLayout();
+    // The timers count from the window's creation.
+    for (const TimerLayout& timer : kMainTimers) {
+        timers_.Set(hwnd_, timer.id, timer.intervalMilliseconds);
     }
-    updatingScrollBars_ = false;
-    ScrollTo(scrollX_, scrollY_);
+    return 0;
 }
 
-void TMain::ScrollTo(int x, int y) {
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    x = std::clamp(x, 0, std::max(0, Scale(kMainExtentRight) - static_cast<int>(client.right)));
-    y = std::clamp(y, 0, std::max(0, Scale(kMainExtentBottom) - static_cast<int>(client.bottom)));
-    if (x == scrollX_ && y == scrollY_) return;
-    ScrollWindowEx(hwnd_, scrollX_ - x, scrollY_ - y, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-    scrollX_ = x;
-    scrollY_ = y;
-    SetScrollPos(hwnd_, SB_HORZ, x, TRUE);
-    SetScrollPos(hwnd_, SB_VERT, y, TRUE);
+void TMain::OnDestroy() {
+    application_.Invoke(ReportChannel::General, [this] { FormDestroy(); });
+    for (std::size_t i = 0; i < timerOn_.size(); ++i) {
+        if (timerOn_[i]) timers_.Kill(hwnd_, kMainTimers[i].id);
+    }
+    ReleaseSessionGuard();
 }
 
-void TMain::OnScroll(int bar, WORD request) {
-    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
-    GetScrollInfo(hwnd_, bar, &info);
-    int position = info.nPos;
-    const int line = Scale(8);
-    switch (request) {
-        case SB_LINEUP: position -= line; break;
-        case SB_LINEDOWN: position += line; break;
-        case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
-        case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: position = info.nTrackPos; break;
-        case SB_TOP: position = 0; break;
-        case SB_BOTTOM: position = info.nMax; break;
-        default: return;
+void TMain::OnTimer(UINT_PTR id) {
+    // A tick of a timer that its check switched off (one posted before) is ignored.
+    if (!TimerOn(id)) return;
+    switch (id) {
+        case kTimer3:
+            application_.Invoke(ReportChannel::BackupCheck, [this] { Timer3Timer(); });
+            break;
+        case kTimer2:
+            application_.Invoke(ReportChannel::ShutdownCheck, [this] { Timer2Timer(); });
+            break;
+        case kTimer4:
+            application_.Invoke(ReportChannel::ExitCheck, [this] { Timer4Timer(); });
+            break;
+        default:
+            break;
     }
-    if (bar == SB_HORZ) {
-        ScrollTo(position, scrollY_);
-    } else {
-        ScrollTo(scrollX_, position);
+    // A run whose end went unannounced still lets the guard go at the next tick.
+    GuardRunningBackups();
+}
+
+void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const auto control = reinterpret_cast<HWND>(lParam);
+    if (!control) return;
+    if (HIWORD(wParam) == BN_CLICKED && control == SpeedButton1) {
+        application_.Invoke(ReportChannel::General, [this] { SpeedButton1Click(); });
+    } else if (HIWORD(wParam) == BN_CLICKED && control == SpeedButton2) {
+        application_.Invoke(ReportChannel::General, [this] { SpeedButton2Click(); });
+    } else if (HIWORD(wParam) == kNotifyDoubleClicked && control == Edit2) {
+        application_.Invoke(ReportChannel::General, [this] { Edit2DblClick(); });
     }
 }
 
-LRESULT CALLBACK TMain::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR subclassId, DWORD_PTR context) noexcept {
-    auto* self = reinterpret_cast<TMain*>(context);
-    if (subclassId == kEdit2Subclass && message == WM_LBUTTONDBLCLK) {
-        const LRESULT result = DefSubclassProc(control, message, wParam, lParam);
-        if (GetCapture() == control) ReleaseCapture();
-        self->application_.Invoke(ReportChannel::General, [self] { self->Edit2DblClick(); });
-        return result;
+void TMain::OnDrawItem(const DRAWITEMSTRUCT& item) const {
+    if (item.hwndItem == Label7) {
+        DrawStatusLine(item);
+    } else if (item.hwndItem == Image1) {
+        DrawPicture(item);
     }
-    if (subclassId == kButtonSubclass) {
-        // The buttons are worked with the mouse alone and never take the focus: the press is
-        // tracked here instead of by the button, which would focus itself.
-        RECT bounds{};
-        GetClientRect(control, &bounds);
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        switch (message) {
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONDBLCLK:
-                SetCapture(control);
-                SendMessageA(control, BM_SETSTATE, TRUE, 0);
-                return 0;
-            case WM_MOUSEMOVE:
-                if (GetCapture() == control) {
-                    SendMessageA(control, BM_SETSTATE, PtInRect(&bounds, point), 0);
-                    return 0;
-                }
-                break;
-            case WM_LBUTTONUP:
-                if (GetCapture() == control) {
-                    ReleaseCapture();
-                    SendMessageA(control, BM_SETSTATE, FALSE, 0);
-                    if (PtInRect(&bounds, point)) {
-                        SendMessageA(GetParent(control), WM_COMMAND,
-                                     MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED),
-                                     reinterpret_cast<LPARAM>(control));
-                    }
-                }
-                return 0;
-            case WM_CAPTURECHANGED:
-                SendMessageA(control, BM_SETSTATE, FALSE, 0);
-                break;
-            case WM_NCDESTROY:
-                RemoveWindowSubclass(control, &TMain::ControlProc, subclassId);
-                break;
-        }
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(control, &TMain::ControlProc, subclassId);
+}
+
+void TMain::OnActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+    } else if (!HIWORD(wParam)) {
+        // The field that had the focus gets it back; Edit1 at the first activation.
+        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Edit1);
     }
-    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+bool TMain::OnSysCommand(WPARAM wParam) {
+    switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            // The whole program goes to its taskbar button.
+            application_.Minimize();
+            return true;
+        case SC_MAXIMIZE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TMain::OnDpiChanged(int dpi, const RECT& suggested) {
+    // Fonts, places and sizes follow the new resolution in proportion.
+    dpi_ = dpi;
+    scrollArea_.ScrollTo(0, 0);
+    ApplyLayout();
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    scrollArea_.Update();  // the extent changed even where the size did not
 }
 
 LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
-            dpi_ = WindowDpi(hwnd_);
-            archiver_.Attach(hwnd_, kWmArchiverEnded);
-            AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
-            CreateControls();
-            // The timers count from the window's creation.
-            for (const TimerLayout& timer : kMainTimers) SetTimer(hwnd_, timer.id, timer.intervalMilliseconds, nullptr);
-            return 0;
+            return OnCreate();
         case WM_DESTROY:
-            application_.Invoke(ReportChannel::General, [this] { FormDestroy(); });
-            for (const TimerLayout& timer : kMainTimers) KillTimer(hwnd_, timer.id);
-            if (sessionGuarded_) {
-                session_.DestroyBlockReason(hwnd_);
-                session_.SetExecutionState(ES_CONTINUOUS);
-                sessionGuarded_ = false;
-            }
+            OnDestroy();
             return 0;
         case WM_CLOSE:
-            Close();
+            application_.Terminate();
             return 0;
         case WM_QUERYENDSESSION:
             return MayEndSession() ? TRUE : FALSE;
         case WM_ENDSESSION:
-            if (wParam) Close();
+            if (wParam) application_.Terminate();
             return 0;
         case WM_TIMER:
-            if (wParam == Timer3.id && Timer3.enabled) {
-                application_.Invoke(ReportChannel::BackupCheck, [this] { Timer3Timer(); });
-            } else if (wParam == Timer2.id && Timer2.enabled) {
-                application_.Invoke(ReportChannel::ShutdownCheck, [this] { Timer2Timer(); });
-            } else if (wParam == Timer4.id && Timer4.enabled) {
-                application_.Invoke(ReportChannel::ExitCheck, [this] { Timer4Timer(); });
-            }
+            OnTimer(wParam);
             return 0;
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-                const auto control = reinterpret_cast<HWND>(lParam);
-                if (control == SpeedButton1) {
-                    application_.Invoke(ReportChannel::General, [this] { SpeedButton1Click(); });
-                } else if (control == SpeedButton2) {
-                    application_.Invoke(ReportChannel::General, [this] { SpeedButton2Click(); });
-                }
-            }
+            OnCommand(wParam, lParam);
             return 0;
         case kWmTrayIcon:
             application_.Invoke(ReportChannel::General,
                                 [this, wParam, lParam] { TrayIconMessage(wParam, lParam); });
             return 0;
         case kWmArchiverEnded:
-            application_.Invoke(ReportChannel::General,
-                                [this, wParam] { ArchiverEnded(static_cast<std::uint32_t>(wParam)); });
+            application_.Invoke(ReportChannel::General, [this, wParam] {
+                ArchiverEnded(static_cast<std::uint32_t>(wParam));
+            });
             return 0;
-        case WM_DRAWITEM: {
-            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item.hwndItem == Label7) {
-                DrawStatusLine(item);
-            } else if (item.hwndItem == Image1) {
-                DrawPicture(item);
-            }
+        case WM_DRAWITEM:
+            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
-        }
         case WM_ACTIVATE:
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-            } else if (!HIWORD(wParam)) {
-                // The field that had the focus gets it back; Edit1 at the first activation.
-                SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Edit1);
-            }
+            OnActivate(wParam);
             return 0;
         case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_MINIMIZE:
-                    // The whole program goes to its taskbar button.
-                    application_.Minimize();
-                    return 0;
-                case SC_MAXIMIZE:
-                    return 0;
-            }
+            if (OnSysCommand(wParam)) return 0;
             break;
         case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED) UpdateScrollBars();
+            if (wParam != SIZE_MINIMIZED) scrollArea_.Update();
             return 0;
         case WM_HSCROLL:
-            OnScroll(SB_HORZ, LOWORD(wParam));
+            scrollArea_.OnScroll(SB_HORZ, LOWORD(wParam));
             return 0;
         case WM_VSCROLL:
-            OnScroll(SB_VERT, LOWORD(wParam));
+            scrollArea_.OnScroll(SB_VERT, LOWORD(wParam));
             return 0;
-        case WM_DPICHANGED: {
-            // Fonts, places and sizes follow the new resolution in proportion.
-            dpi_ = HIWORD(wParam);
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            ScrollTo(0, 0);
-            ApplyLayout();
-            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                         suggested->right - suggested->left, suggested->bottom - suggested->top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-            UpdateScrollBars();  // the extent changed even where the size did not
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
-        }
         default:
             if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
                 // A restarted taskbar has lost the icon: it comes back with the same record.
-                if (trayIconAdded_) shell_.Request(NIM_ADD, &TrayIconData);
+                trayIcon_.Restore();
                 return 0;
             }
             break;

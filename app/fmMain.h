@@ -4,9 +4,9 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
-#include <memory>
+#include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -16,15 +16,15 @@
 #include "kelvray/platform/notify_icon.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
-#include "kelvray/time_of_day.h"
+#include "kelvray/platform/settings_loader.h"
+#include "kelvray/platform/win32_handles.h"
+#include "kelvray/platform/window_timers.h"
 #include "main_layout.h"
-#include "win32_handles.h"
+#include "notification_icon.h"
+#include "scroll_area.h"
 #include "window_base.h"
 
 namespace kelvray {
-
-// Posted by the archiver launcher when a run has ended; wParam is the run's identifier.
-inline constexpr UINT kWmArchiverEnded = WM_APP + 1;
 
 // What the main window reads from the world and asks of it; each can be a recording fake.
 struct MainServices {
@@ -33,12 +33,14 @@ struct MainServices {
     ArchiverRuns& archiver;
     SessionGuardSystem& session;
     const Clock& clock;
+    const SettingsSource& settings;
+    WindowTimers& timers;
 };
 
 class TMain : public WindowBase<TMain> {
 public:
     // Creates the window with its controls and timers, then runs FormCreate; a failure there
-    // is reported and the window is created all the same.
+    // is reported and the window is created all the same. Throws when no window can be made.
     TMain(Application& application, const MainServices& services);
     ~TMain();
 
@@ -47,12 +49,6 @@ public:
 
 private:
     friend class WindowBase<TMain>;
-
-    struct Timer {
-        UINT id;
-        UINT interval;
-        bool enabled;
-    };
 
     // Event handlers.
     void FormCreate();
@@ -66,40 +62,46 @@ private:
     void TrayIconMessage(WPARAM wParam, LPARAM lParam);
     void ArchiverEnded(std::uint32_t runId);
 
+    // Messages, each a call from HandleMessage.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void CreateControls();
+    LRESULT OnCreate();
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnDrawItem(const DRAWITEMSTRUCT& item) const;
+    void OnActivate(WPARAM wParam);
+    bool OnSysCommand(WPARAM wParam);
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    bool MayEndSession();
+
     void ApplyLayout();
     void DrawStatusLine(const DRAWITEMSTRUCT& item) const;
     void DrawPicture(const DRAWITEMSTRUCT& item) const;
-    void UpdateScrollBars();
-    void ScrollTo(int x, int y);
-    void OnScroll(int bar, WORD request);
     void SetStatus(bool finished);
     void GuardRunningBackups();
-    bool MayEndSession();
-    void SwitchOff(Timer& timer);
-    void Close();
+    void ReleaseSessionGuard();
+    void SwitchOff(unsigned timerId);
+    bool TimerOn(UINT_PTR id) const;
     TimeOfDay Now() const;
     int Scale(int value) const { return MulDiv(value, dpi_, 96); }
     static std::string Text(HWND control);
-    static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR subclassId, DWORD_PTR context) noexcept;
 
     Application& application_;
     PowerOffSystem& powerOff_;
-    NotifyIconShell& shell_;
     ArchiverRuns& archiver_;
     SessionGuardSystem& session_;
     const Clock& clock_;
+    const SettingsSource& settings_;
+    WindowTimers& timers_;
+    NotificationIcon trayIcon_;
+    ScrollArea scrollArea_{nullptr};
 
     HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
          Edit6 = nullptr;
     HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
-    Timer Timer2{kTimer2, 300000, true};
-    Timer Timer3{kTimer3, 60000, true};
-    Timer Timer4{kTimer4, 300000, true};
-    NOTIFYICONDATAA TrayIconData{};
-    bool trayIconAdded_ = false;
+    // Whether each timer of the layout's table still runs its check; a check can switch its
+    // own timer off for the rest of the run.
+    std::array<bool, std::size(kMainTimers)> timerOn_{};
 
     std::set<std::uint32_t> manualRuns_;     // "Backup now" runs: the status line only
     std::set<std::uint32_t> scheduledRuns_;  // backup-check runs: a failure is also reported
@@ -109,16 +111,11 @@ private:
     FontHolder statusFont_;
     BrushHolder statusBrush_;
     BitmapHolder picture_;
-    IconHolder bigIcon_;
-    IconHolder smallIcon_;
-    IconHolder windowBigIcon_;    // the window's own, for its DPI
+    IconHolder windowBigIcon_;  // the window's own, for its DPI
     IconHolder windowSmallIcon_;
     int dpi_ = 96;
-    int scrollX_ = 0;
-    int scrollY_ = 0;
     HWND lastFocus_ = nullptr;
     UINT taskbarCreatedMessage_ = 0;
-    bool updatingScrollBars_ = false;
 };
 
 }  // namespace kelvray

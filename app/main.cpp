@@ -14,7 +14,9 @@
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/notify_icon.h"
 #include "kelvray/platform/regional_settings.h"
+#include "kelvray/failure_text.h"
 #include "kelvray/platform/session_guard.h"
+#include "kelvray/platform/window_timers.h"
 #include "kelvray/platform/windows_power_off.h"
 #include "single_instance.h"
 
@@ -45,7 +47,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     const std::uint32_t platformIdentifier = QueryPlatformIdentifier();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    {
+    try {
         Application application(instance, std::move(formats));
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
@@ -56,10 +58,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         ArchiverLauncher archiver;
         const std::unique_ptr<SessionGuardSystem> session = MakeWindowsSessionGuardSystem();
         const SystemClock clock;
-        TMain main(application, MainServices{*powerOff, shell, archiver, *session, clock});
+        const SettingsFileSource settings;
+        SystemWindowTimers timers;
+        TMain main(application,
+                   MainServices{*powerOff, shell, archiver, *session, clock, settings, timers});
         claim.Publish(application.Handle());
         application.Run(StartupShowCommand());
         main.Destroy();
+    } catch (const std::exception& failure) {
+        // Without its windows the program cannot run: it says why instead of running unseen.
+        MessageBoxA(nullptr, FailureReportText(failure.what()).c_str(), kApplicationTitle,
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+        return 1;
     }
     return 0;
 }

@@ -9,6 +9,7 @@ namespace kelvray {
 class ScrollArea {
 public:
     explicit ScrollArea(HWND window) : window_(window) {}
+    void Attach(HWND window) { window_ = window; }
     ScrollArea(const ScrollArea&) = delete;
     ScrollArea& operator=(const ScrollArea&) = delete;
 

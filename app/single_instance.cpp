@@ -1,6 +1,7 @@
 // One copy per settings file, through a named shared record that holds the first copy's process
 // and application window.
 #include "single_instance.h"
+#include "window_messages.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -59,19 +60,15 @@ std::string ClaimName(const std::string& fullPath) {
 
 SettingsFileClaim::SettingsFileClaim(const char* settingsFile) {
     const std::string name = ClaimName(FullPath(settingsFile));
-    mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Record),
-                                  name.c_str());
+    mapping_.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      sizeof(Record), name.c_str()));
     if (!mapping_) return;  // no claim can be made: this copy runs as it would have
     heldByAnother_ = GetLastError() == ERROR_ALREADY_EXISTS;
-    record_ = static_cast<Record*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record)));
+    record_.reset(static_cast<Record*>(
+        MapViewOfFile(mapping_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record))));
     if (record_ && !heldByAnother_) {
         InterlockedExchange(&record_->processId, static_cast<LONG>(GetCurrentProcessId()));
     }
-}
-
-SettingsFileClaim::~SettingsFileClaim() {
-    if (record_) UnmapViewOfFile(record_);
-    if (mapping_) CloseHandle(mapping_);
 }
 
 void SettingsFileClaim::Publish(HWND applicationWindow) {

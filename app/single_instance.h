@@ -4,18 +4,17 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
-namespace kelvray {
+#include "kelvray/platform/win32_handles.h"
 
-// The message that asks a running copy's application window to show its main window.
-inline constexpr const char* kShowRunningCopyMessage = "kelvray.ShowRunningCopy";
+namespace kelvray {
 
 class SettingsFileClaim {
 public:
     // Claims `settingsFile` (a name relative to the current folder) for this process.
     explicit SettingsFileClaim(const char* settingsFile);
-    ~SettingsFileClaim();
     SettingsFileClaim(const SettingsFileClaim&) = delete;
     SettingsFileClaim& operator=(const SettingsFileClaim&) = delete;
 
@@ -31,8 +30,11 @@ public:
 
 private:
     struct Record;
-    HANDLE mapping_ = nullptr;
-    Record* record_ = nullptr;
+    struct ViewDeleter {
+        void operator()(Record* record) const noexcept { UnmapViewOfFile(record); }
+    };
+    HandleHolder mapping_;
+    std::unique_ptr<Record, ViewDeleter> record_;
     bool heldByAnother_ = false;
 };
 

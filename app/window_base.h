@@ -5,7 +5,25 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
+#include "kelvray/platform/system_message.h"
+
 namespace kelvray {
+
+// A window the program cannot go on without could not be made: the entry reports it and ends.
+[[noreturn]] inline void ThrowWindowCreationFailure() {
+    throw std::runtime_error("The program's window could not be created: " +
+                             SystemErrorMessage(GetLastError()));
+}
+
+// Registers a window class; one that is there already (a second window of the class in the
+// same process) is fine.
+inline void RegisterWindowClass(const WNDCLASSEXA& windowClass) {
+    if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        ThrowWindowCreationFailure();
+    }
+}
 
 template <class Derived>
 class WindowBase {

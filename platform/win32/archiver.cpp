@@ -3,6 +3,7 @@
 #include "kelvray/platform/archiver.h"
 
 #include "kelvray/platform/archiver_search.h"
+#include "kelvray/platform/win32_handles.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,8 +14,8 @@ namespace kelvray {
 struct ArchiverLauncher::Run {
     ArchiverLauncher* owner = nullptr;
     std::uint32_t id = 0;
-    HANDLE process = nullptr;
-    HANDLE wait = nullptr;
+    HandleHolder process;
+    HANDLE wait = nullptr;  // given back by UnregisterWaitEx, before the process handle
 };
 
 ArchiverLauncher::ArchiverLauncher() = default;
@@ -62,13 +63,15 @@ std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
         return 0;
     }
     lastLaunchError_ = 0;
-    CloseHandle(info.hThread);
-
-    auto run = std::make_unique<Run>(Run{this, nextRunId_++, info.hProcess, nullptr});
+    const HandleHolder thread(info.hThread);
+    auto run = std::make_unique<Run>();
+    run->owner = this;
+    run->id = nextRunId_++;
+    run->process.reset(info.hProcess);
     if (nextRunId_ == 0) nextRunId_ = 1;
     // Without a wait (the system is out of resources) the run is still tracked, so that
     // AnyRunning sees it; only its end goes unannounced.
-    if (!RegisterWaitForSingleObject(&run->wait, run->process, &ArchiverLauncher::OnProcessEnded,
+    if (!RegisterWaitForSingleObject(&run->wait, run->process.get(), &ArchiverLauncher::OnProcessEnded,
                                      run.get(), INFINITE, WT_EXECUTEONLYONCE)) {
         run->wait = nullptr;
     }
@@ -84,7 +87,7 @@ void CALLBACK ArchiverLauncher::OnProcessEnded(void* context, BOOLEAN /*timedOut
 
 bool ArchiverLauncher::AnyRunning() const {
     return std::any_of(runs_.begin(), runs_.end(), [](const std::unique_ptr<Run>& run) {
-        return WaitForSingleObject(run->process, 0) == WAIT_TIMEOUT;
+        return WaitForSingleObject(run->process.get(), 0) == WAIT_TIMEOUT;
     });
 }
 
@@ -94,9 +97,9 @@ std::optional<std::uint32_t> ArchiverLauncher::TakeFinishedRun(std::uint32_t run
     });
     if (found == runs_.end()) return std::nullopt;
     Run& run = **found;
-    if (WaitForSingleObject(run.process, 0) == WAIT_TIMEOUT) return std::nullopt;
+    if (WaitForSingleObject(run.process.get(), 0) == WAIT_TIMEOUT) return std::nullopt;
     DWORD exitCode = 0;
-    if (!GetExitCodeProcess(run.process, &exitCode)) exitCode = static_cast<DWORD>(-1);
+    if (!GetExitCodeProcess(run.process.get(), &exitCode)) exitCode = static_cast<DWORD>(-1);
     Release(run);
     runs_.erase(found);
     return exitCode;
@@ -108,10 +111,7 @@ void ArchiverLauncher::Release(Run& run) {
         UnregisterWaitEx(run.wait, INVALID_HANDLE_VALUE);
         run.wait = nullptr;
     }
-    if (run.process) {
-        CloseHandle(run.process);
-        run.process = nullptr;
-    }
+    run.process.reset();
 }
 
 }  // namespace kelvray

@@ -3,11 +3,11 @@
 #include "kelvray/platform/settings_loader.h"
 
 #include "kelvray/platform/code_page.h"
+#include "kelvray/platform/win32_handles.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace kelvray {
 
@@ -16,29 +16,6 @@ namespace {
 [[noreturn]] void ThrowLastError() {
     throw EInOutError(static_cast<int>(GetLastError()));
 }
-
-// Owns the open file so that a failure leaving the loader closes it on the way out.
-class FileHandle {
-  public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    HANDLE Get() const { return handle_; }
-
-    // The close of a successful load: its failure is the caller's to report, so it is returned
-    // as a system error code (0 for none) rather than swallowed by the destructor.
-    int Close() {
-        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-        return CloseHandle(handle) ? 0 : static_cast<int>(GetLastError());
-    }
-
-  private:
-    HANDLE handle_;
-};
 
 class FileByteSource : public ByteSource {
   public:
@@ -60,17 +37,20 @@ class FileByteSource : public ByteSource {
 LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today) {
     // Others may read the file meanwhile but not write it, so a file that another program holds
     // open for writing is refused (a sharing violation) rather than read half-written.
-    FileHandle file(CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError();
+    // A failure on the way out closes the file through its holder.
+    HandleHolder file(CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowLastError();
 
     LoadedSettings loaded;
-    FileByteSource source(file.Get());
+    FileByteSource source(file.get());
     // A file saved as UTF-8 is turned into the code page that every "A" call of the program
     // speaks; a file already in that code page is taken as it stands.
     loaded.values = DecodeSettings(ReadSettings(source), &Utf8ToAnsiCodePage);
     loaded.dateStamp = DateStamp(today.year, today.month, today.day);
-    loaded.closeError = file.Close();
+    // The close of a successful load: its failure is the caller's to report, so it is carried
+    // as a system error code (0 for none) rather than swallowed by the holder.
+    loaded.closeError = CloseHandle(file.release()) ? 0 : static_cast<int>(GetLastError());
     return loaded;
 }
 

@@ -126,36 +126,44 @@ class RecordingSession : public SessionGuardSystem {
     HWND owner = nullptr;  // the window that must hold the reason
 };
 
+// The timers as the window sets and kills them, one text each ("set 3 60000", "kill 3").
+class RecordingTimers : public WindowTimers {
+  public:
+    void Set(HWND, UINT_PTR id, UINT interval) override {
+        calls.push_back("set " + std::to_string(id) + " " + std::to_string(interval));
+    }
+    void Kill(HWND, UINT_PTR id) override { calls.push_back("kill " + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+
 class FixedClock : public Clock {
   public:
     LocalDateTime Now() const override { return now; }
     LocalDateTime now{2026, 12, 15, 12, 0, 0, 0};
 };
 
-// The main window made in a folder of its own with a settings file, shown as at start.
+// Settings as the file would give them.
+class FixedSettings : public SettingsSource {
+  public:
+    LoadedSettings Load(const LocalDateTime& today) const override {
+        LoadedSettings loaded;
+        loaded.values = values;
+        loaded.dateStamp = DateStamp(today.year, today.month, today.day);
+        return loaded;
+    }
+    SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};
+};
+
+// The main window made with the fakes, shown as at start.
 class MainWindowFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char temporary[MAX_PATH];
-        GetTempPathA(MAX_PATH, temporary);
-        folder_ =
-            std::string(temporary) + "kelvray-app-test-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        const std::string settings = folder_ + "\\dbackcfg.txt";
-        HANDLE file = CreateFileA(settings.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        const char bytes[] = "C:\\backup\\\r\nC:\\work\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
-        DWORD written = 0;
-        WriteFile(file, bytes, sizeof bytes - 1, &written, nullptr);
-        CloseHandle(file);
-        GetCurrentDirectoryA(MAX_PATH, previousDirectory_);
-        SetCurrentDirectoryA(folder_.c_str());
-
+    void SetUp() override { Create(); }
+    void Create() {
         application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{});
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<TMain>(
-            *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_});
+            *application_,
+            MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_, timers_});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);
@@ -164,9 +172,6 @@ class MainWindowFixture : public ::testing::Test {
     void TearDown() override {
         main_.reset();
         application_.reset();
-        SetCurrentDirectoryA(previousDirectory_);
-        DeleteFileA((folder_ + "\\dbackcfg.txt").c_str());
-        RemoveDirectoryA(folder_.c_str());
         EXPECT_EQ(powerOff_.requests, 0);
     }
 
@@ -199,12 +204,10 @@ class MainWindowFixture : public ::testing::Test {
     ScriptedArchiver archiver_;
     RecordingSession session_;
     FixedClock clock_;
+    FixedSettings settings_;
+    RecordingTimers timers_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<TMain> main_;
-
-  private:
-    std::string folder_;
-    char previousDirectory_[MAX_PATH] = {};
 };
 
 }  // namespace kelvray::test

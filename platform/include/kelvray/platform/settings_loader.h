@@ -23,4 +23,19 @@ struct LoadedSettings {
 // that the code page cannot hold, after closing what was opened; nothing is loaded then.
 LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today);
 
+// Where the main window's settings come from: the settings file, or fixed values in tests.
+class SettingsSource {
+public:
+    virtual ~SettingsSource() = default;
+    virtual LoadedSettings Load(const LocalDateTime& today) const = 0;
+};
+
+// The settings file in the current directory.
+class SettingsFileSource : public SettingsSource {
+public:
+    LoadedSettings Load(const LocalDateTime& today) const override {
+        return LoadSettingsFile(kSettingsFileName, today);
+    }
+};
+
 }  // namespace kelvray

@@ -1,7 +1,7 @@
 // Resolution helpers, with the per-DPI calls of Windows 10 looked up at run time.
-#include "dpi.h"
+#include "kelvray/platform/dpi.h"
 
-#include "win32_handles.h"
+#include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
 namespace {

@@ -1,0 +1,16 @@
+// The main window's children made from the layout table, and placed for a DPI.
+#pragma once
+
+#include <windows.h>
+
+namespace kelvray {
+
+// Makes every control of the table as a child of `parent` with its id, in tab order first so
+// that the Tab key follows it: fields unlimited in length, buttons worked with the mouse alone.
+void CreateLayoutControls(HWND parent, HINSTANCE instance);
+
+// Gives every control `font` and its place and size at `dpi`, moved by the scroll position;
+// labels are sized to their text in that font.
+void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scrollY);
+
+}  // namespace kelvray

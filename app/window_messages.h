@@ -1,0 +1,21 @@
+// The program's own window messages and notifications, in one place.
+#pragma once
+
+namespace kelvray {
+
+// The notification-area icon's callback message; lParam is the mouse message.
+inline constexpr unsigned kWmTrayIcon = 0x0401;
+
+// Posted by the archiver runs when one has ended (WM_APP + 1); wParam is the run's identifier.
+inline constexpr unsigned kWmArchiverEnded = 0x8000 + 1;
+
+// Registered: a second copy on the same settings file asks the running copy to show its window.
+inline constexpr const char* kShowRunningCopyMessage = "kelvray.ShowRunningCopy";
+
+// Registered by Explorer: the taskbar was (re)started.
+inline constexpr const char* kTaskbarCreatedMessage = "TaskbarCreated";
+
+// The WM_COMMAND notification with which a field tells its parent of a double-click.
+inline constexpr unsigned short kNotifyDoubleClicked = 0x0FF1;
+
+}  // namespace kelvray

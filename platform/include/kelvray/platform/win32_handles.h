@@ -1,0 +1,87 @@
+// Scoped holders for what the program gets from Windows: kernel handles, GDI objects, icons,
+// device contexts and an object selected into one. None can be copied; each gives back what it
+// holds when it goes.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace kelvray {
+
+struct GdiObjectDeleter {
+    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+struct IconDeleter {
+    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
+};
+struct MemoryDcDeleter {
+    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+};
+
+using FontHolder = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+using BitmapHolder = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
+using BrushHolder = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
+using IconHolder = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+// A memory device context made by CreateCompatibleDC.
+using MemoryDcHolder = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+
+// A kernel handle; null and INVALID_HANDLE_VALUE both mean none.
+class HandleHolder {
+public:
+    HandleHolder() = default;
+    explicit HandleHolder(HANDLE handle) : handle_(handle) {}
+    ~HandleHolder() { reset(); }
+    HandleHolder(HandleHolder&& other) noexcept : handle_(other.release()) {}
+    HandleHolder& operator=(HandleHolder&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    HandleHolder(const HandleHolder&) = delete;
+    HandleHolder& operator=(const HandleHolder&) = delete;
+
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE release() { return std::exchange(handle_, nullptr); }
+    void reset(HANDLE handle = nullptr) {
+        const HANDLE old = std::exchange(handle_, handle);
+        if (old && old != INVALID_HANDLE_VALUE) CloseHandle(old);
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+// The screen's device context for as long as it is needed.
+class ScreenDc {
+public:
+    ScreenDc() : dc_(GetDC(nullptr)) {}
+    ~ScreenDc() {
+        if (dc_) ReleaseDC(nullptr, dc_);
+    }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// An object selected into a device context, the one it replaced selected back at the end.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+}  // namespace kelvray

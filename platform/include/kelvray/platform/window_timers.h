@@ -1,0 +1,25 @@
+// A window's timers behind an interface, so that tests see which timers a window sets and with
+// which intervals.
+#pragma once
+
+#include <windows.h>
+
+namespace kelvray {
+
+class WindowTimers {
+public:
+    virtual ~WindowTimers() = default;
+    virtual void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) = 0;
+    virtual void Kill(HWND window, UINT_PTR id) = 0;
+};
+
+// SetTimer and KillTimer.
+class SystemWindowTimers final : public WindowTimers {
+public:
+    void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) override {
+        SetTimer(window, id, intervalMilliseconds, nullptr);
+    }
+    void Kill(HWND window, UINT_PTR id) override { KillTimer(window, id); }
+};
+
+}  // namespace kelvray
