@@ -12,23 +12,18 @@
 
 namespace kelvray {
 
-Application::Application(HINSTANCE instance, RegionalFormats formats)
+Application::Application(HINSTANCE instance, RegionalFormats formats,
+                         std::function<RegionalFormats()> loadFormats)
     : instance_(instance),
       icon_(LoadIconA(instance, "MAINICON")),
       smallIcon_(static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0))),
       formats_(std::move(formats)),
+      loadFormats_(std::move(loadFormats)),
       taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)),
       showRequestMessage_(RegisterWindowMessageA(kShowRunningCopyMessage)) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Application::WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon_;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kApplicationWindowClass;
-    RegisterWindowClass(windowClass);
+    RegisterClassOf(instance, kApplicationWindowClass, nullptr);
 
     // A zero-size popup with a caption: never seen itself, it carries the taskbar button, its
     // menu and the title, while the main window, which it owns, has no button of its own.
@@ -59,9 +54,11 @@ void Application::SetTitle(const std::string& title) {
     SetWindowTextA(hwnd_, title_.c_str());
 }
 
-void Application::LoadFormats() { formats_ = LoadRegionalFormats(); }
+void Application::LoadFormats() {
+    formats_ = loadFormats_();
+}
 
-void Application::Run(int showCommand) {
+void Application::ShowAtStart(int showCommand) {
     if (showMainForm_ && mainWindow_) {
         if (showCommand == SW_SHOWMINNOACTIVE) {
             // Started minimised: only the taskbar button; the window appears on restore.
@@ -74,6 +71,10 @@ void Application::Run(int showCommand) {
             SetForegroundWindow(mainWindow_);
         }
     }
+}
+
+void Application::Run(int showCommand) {
+    ShowAtStart(showCommand);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (!PreTranslate(message)) {

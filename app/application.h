@@ -23,8 +23,10 @@ enum class ConfirmAnswer { Yes, No, Cancel };
 enum class ReportChannel { General, BackupCheck, ShutdownCheck, ExitCheck, Count };
 
 class Application : public WindowBase<Application> {
-public:
-    Application(HINSTANCE instance, RegionalFormats formats);
+  public:
+    // `loadFormats` reads the user's regional formats again after a change of settings.
+    Application(HINSTANCE instance, RegionalFormats formats,
+                std::function<RegionalFormats()> loadFormats);
     ~Application();
 
     HINSTANCE Instance() const { return instance_; }
@@ -44,8 +46,10 @@ public:
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
     HWND MainWindow() const { return mainWindow_; }
 
-    // Shows the main window by the start-up show command, then runs the message loop until
-    // Terminate. Returns once the loop has ended.
+    // Shows the main window by the start-up show command: 7 (minimised, not active) shows only
+    // the taskbar button until it is restored, 3 maximised, any other normal.
+    void ShowAtStart(int showCommand);
+    // ShowAtStart, then the message loop until Terminate. Returns once the loop has ended.
     void Run(int showCommand);
     // Tells every message loop to end: the main one, and any modal question, which then
     // answers Cancel.
@@ -79,14 +83,14 @@ public:
     // back before the box goes, so that Windows hands the activation back to the program's own
     // window; the end of the scope gives back activation and focus.
     class ModalScope {
-    public:
+      public:
         explicit ModalScope(HWND keepEnabled = nullptr);
         ~ModalScope();
         ModalScope(const ModalScope&) = delete;
         ModalScope& operator=(const ModalScope&) = delete;
         void Release();
 
-    private:
+      private:
         static BOOL CALLBACK DisableWindow(HWND window, LPARAM context);
         std::vector<HWND> disabled_;
         HWND keepEnabled_;
@@ -94,7 +98,7 @@ public:
         HWND focus_;
     };
 
-private:
+  private:
     friend class WindowBase<Application>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -103,6 +107,7 @@ private:
     IconHolder smallIcon_;
     std::string title_;
     RegionalFormats formats_;
+    std::function<RegionalFormats()> loadFormats_;
     HWND mainWindow_ = nullptr;
     bool showMainForm_ = false;
     bool terminated_ = false;

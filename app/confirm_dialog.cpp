@@ -27,7 +27,9 @@ struct alignas(4) EmptyDialogTemplate {
     WORD title = 0;
 };
 
-int Scale(int value, int dpi) { return MulDiv(value, dpi, 96); }
+int Scale(int value, int dpi) {
+    return MulDiv(value, dpi, 96);
+}
 
 void Finish(HWND dialog, ConfirmAnswer answer) {
     auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
@@ -64,8 +66,10 @@ void LayOut(HWND dialog, DialogState& state) {
     GetTextMetricsA(screen.get(), &textMetrics);
     SelectObject(screen.get(), oldFont);
 
-    const int buttonWidth = std::max(Scale(75, dpi), static_cast<int>(std::max(yesSize.cx, noSize.cx)) + Scale(24, dpi));
-    const int buttonHeight = std::max(Scale(25, dpi), static_cast<int>(textMetrics.tmHeight) + Scale(10, dpi));
+    const int buttonWidth = std::max(
+        Scale(75, dpi), static_cast<int>(std::max(yesSize.cx, noSize.cx)) + Scale(24, dpi));
+    const int buttonHeight =
+        std::max(Scale(25, dpi), static_cast<int>(textMetrics.tmHeight) + Scale(10, dpi));
     const int buttonGap = Scale(8, dpi);
     const int textLeft = margin + iconSize + margin;
     const int textHeight = static_cast<int>(textRect.bottom);
@@ -85,16 +89,14 @@ void LayOut(HWND dialog, DialogState& state) {
     HWND text = CreateWindowExA(0, "STATIC", state.question->c_str(),
                                 WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textLeft, textTop,
                                 textRect.right, textHeight, dialog, nullptr, instance, nullptr);
-    HWND yes = CreateWindowExA(0, "BUTTON", "&Yes",
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
-                               buttonsLeft, buttonsTop, buttonWidth, buttonHeight, dialog,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdConfirmYes)),
-                               instance, nullptr);
-    HWND no = CreateWindowExA(0, "BUTTON", "&No", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                              buttonsLeft + buttonWidth + buttonGap, buttonsTop, buttonWidth,
-                              buttonHeight, dialog,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdConfirmNo)), instance,
-                              nullptr);
+    HWND yes = CreateWindowExA(
+        0, "BUTTON", "&Yes", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
+        buttonsLeft, buttonsTop, buttonWidth, buttonHeight, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdConfirmYes)), instance, nullptr);
+    HWND no = CreateWindowExA(
+        0, "BUTTON", "&No", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        buttonsLeft + buttonWidth + buttonGap, buttonsTop, buttonWidth, buttonHeight, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdConfirmNo)), instance, nullptr);
     for (HWND control : {text, yes, no}) {
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font.get()), FALSE);
     }

@@ -45,11 +45,12 @@ DWORD StyleFor(const ControlLayout& control) {
 void CreateLayoutControls(HWND parent, HINSTANCE instance) {
     std::vector<const ControlLayout*> order;
     for (const ControlLayout& control : kMainLayout) order.push_back(&control);
-    std::stable_sort(order.begin(), order.end(), [](const ControlLayout* a, const ControlLayout* b) {
-        const int left = a->tabOrder < 0 ? 1000 : a->tabOrder;
-        const int right = b->tabOrder < 0 ? 1000 : b->tabOrder;
-        return left < right;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ControlLayout* a, const ControlLayout* b) {
+                         const int left = a->tabOrder < 0 ? 1000 : a->tabOrder;
+                         const int right = b->tabOrder < 0 ? 1000 : b->tabOrder;
+                         return left < right;
+                     });
     bool firstTabStop = true;
     for (const ControlLayout* control : order) {
         DWORD style = StyleFor(*control);
@@ -58,10 +59,9 @@ void CreateLayoutControls(HWND parent, HINSTANCE instance) {
             firstTabStop = false;
         }
         const DWORD exStyle = control->kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        HWND child = CreateWindowExA(exStyle, ClassFor(control->kind), control->text, style, 0, 0,
-                                     0, 0, parent,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)),
-                                     instance, nullptr);
+        HWND child = CreateWindowExA(
+            exStyle, ClassFor(control->kind), control->text, style, 0, 0, 0, 0, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)), instance, nullptr);
         if (control->kind == ControlKind::Edit) {
             SendMessageA(child, EM_SETLIMITTEXT, 0, 0);  // no limit of the program's own
         } else if (control->kind == ControlKind::Button) {
@@ -89,6 +89,16 @@ void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scro
         MoveWindow(child, ScaleForDpi(control.left, dpi) - scrollX,
                    ScaleForDpi(control.top, dpi) - scrollY, width, height, TRUE);
     }
+}
+
+void LayOutMainWindow(HWND window, int dpi, MainWindowLook& look, ScrollArea& scrollArea) {
+    scrollArea.ScrollTo(0, 0);
+    look.ApplyDpi(window, dpi);
+    PlaceLayoutControls(window, dpi, look.WindowFont(), 0, 0);
+    look.DropOldFonts();
+    scrollArea.SetExtent(ScaleForDpi(kMainExtentRight, dpi), ScaleForDpi(kMainExtentBottom, dpi),
+                         ScaleForDpi(8, dpi));
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 }  // namespace kelvray

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include "main_look.h"
+#include "scroll_area.h"
+
 namespace kelvray {
 
 // Makes every control of the table as a child of `parent` with its id, in tab order first so
@@ -12,5 +15,9 @@ void CreateLayoutControls(HWND parent, HINSTANCE instance);
 // Gives every control `font` and its place and size at `dpi`, moved by the scroll position;
 // labels are sized to their text in that font.
 void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scrollY);
+
+// Lays the whole window out for `dpi`: the look's fonts and icons for it, every control placed
+// in the new font before the old one goes, and the scroll extent scaled, from the top left.
+void LayOutMainWindow(HWND window, int dpi, MainWindowLook& look, ScrollArea& scrollArea);
 
 }  // namespace kelvray

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -19,7 +18,10 @@
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/platform/window_timers.h"
+#include "backup_guard.h"
+#include "check_timers.h"
 #include "main_layout.h"
+#include "main_look.h"
 #include "notification_icon.h"
 #include "scroll_area.h"
 #include "window_base.h"
@@ -38,7 +40,7 @@ struct MainServices {
 };
 
 class TMain : public WindowBase<TMain> {
-public:
+  public:
     // Creates the window with its controls and timers, then runs FormCreate; a failure there
     // is reported and the window is created all the same. Throws when no window can be made.
     TMain(Application& application, const MainServices& services);
@@ -47,7 +49,7 @@ public:
     // Destroys the window: FormDestroy runs, the controls and timers go with it.
     void Destroy();
 
-private:
+  private:
     friend class WindowBase<TMain>;
 
     // Event handlers.
@@ -72,47 +74,36 @@ private:
     void OnActivate(WPARAM wParam);
     bool OnSysCommand(WPARAM wParam);
     void OnDpiChanged(int dpi, const RECT& suggested);
-    bool MayEndSession();
+    // A session may end unless an archiver that the program started still runs: cut off, it
+    // would leave a broken archive behind.
+    bool MayEndSession() {
+        GuardRunningBackups();
+        return !archiver_.AnyRunning();
+    }
 
-    void ApplyLayout();
-    void DrawStatusLine(const DRAWITEMSTRUCT& item) const;
-    void DrawPicture(const DRAWITEMSTRUCT& item) const;
     void SetStatus(bool finished);
-    void GuardRunningBackups();
-    void ReleaseSessionGuard();
-    void SwitchOff(unsigned timerId);
-    bool TimerOn(UINT_PTR id) const;
+    void GuardRunningBackups() { backupGuard_.Follow(hwnd_, archiver_.AnyRunning()); }
     TimeOfDay Now() const;
     int Scale(int value) const { return MulDiv(value, dpi_, 96); }
-    static std::string Text(HWND control);
+    static std::string Text(HWND control) { return WindowText(control); }
 
     Application& application_;
     PowerOffSystem& powerOff_;
     ArchiverRuns& archiver_;
-    SessionGuardSystem& session_;
     const Clock& clock_;
     const SettingsSource& settings_;
-    WindowTimers& timers_;
+    CheckTimers timers_;
+    BackupGuard backupGuard_;
     NotificationIcon trayIcon_;
+    MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};
 
     HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
          Edit6 = nullptr;
     HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
-    // Whether each timer of the layout's table still runs its check; a check can switch its
-    // own timer off for the rest of the run.
-    std::array<bool, std::size(kMainTimers)> timerOn_{};
 
     std::set<std::uint32_t> manualRuns_;     // "Backup now" runs: the status line only
     std::set<std::uint32_t> scheduledRuns_;  // backup-check runs: a failure is also reported
-    bool sessionGuarded_ = false;            // the execution state and block reason are held
-    COLORREF statusColor_ = kStatusGreen;
-    FontHolder windowFont_;
-    FontHolder statusFont_;
-    BrushHolder statusBrush_;
-    BitmapHolder picture_;
-    IconHolder windowBigIcon_;  // the window's own, for its DPI
-    IconHolder windowSmallIcon_;
     int dpi_ = 96;
     HWND lastFocus_ = nullptr;
     UINT taskbarCreatedMessage_ = 0;

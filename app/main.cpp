@@ -48,7 +48,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     try {
-        Application application(instance, std::move(formats));
+        Application application(instance, std::move(formats), &LoadRegionalFormats);
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 

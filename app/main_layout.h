@@ -55,8 +55,9 @@ inline constexpr int kMainExtentRight = 537;
 inline constexpr int kMainExtentBottom = 329;
 
 // The status line's look.
-inline constexpr unsigned long kStatusBackground = 0xA4FFFF;  // light yellow: blue 164, green 255, red 255
-inline constexpr unsigned long kStatusGreen = 0x008000;       // red 0, green 128, blue 0
-inline constexpr unsigned long kStatusRed = 0x0000FF;         // red 255, green 0, blue 0
+inline constexpr unsigned long kStatusBackground =
+    0xA4FFFF;  // light yellow: blue 164, green 255, red 255
+inline constexpr unsigned long kStatusGreen = 0x008000;  // red 0, green 128, blue 0
+inline constexpr unsigned long kStatusRed = 0x0000FF;    // red 255, green 0, blue 0
 
 }  // namespace kelvray

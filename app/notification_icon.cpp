@@ -30,6 +30,8 @@ void NotificationIcon::Restore() {
     if (shown_) shell_.Request(NIM_ADD, &record_);
 }
 
-void NotificationIcon::Delete() { shell_.Request(NIM_DELETE, &record_); }
+void NotificationIcon::Delete() {
+    shell_.Request(NIM_DELETE, &record_);
+}
 
 }  // namespace kelvray

@@ -12,7 +12,7 @@
 namespace kelvray {
 
 class NotificationIcon {
-public:
+  public:
     NotificationIcon(NotifyIconShell& shell, UINT id, UINT callbackMessage)
         : shell_(shell), id_(id), callbackMessage_(callbackMessage) {}
     NotificationIcon(const NotificationIcon&) = delete;
@@ -29,7 +29,7 @@ public:
 
     const NOTIFYICONDATAA& Record() const { return record_; }
 
-private:
+  private:
     NotifyIconShell& shell_;
     UINT id_;
     UINT callbackMessage_;

@@ -18,11 +18,21 @@ void ScrollArea::Update() {
     for (int pass = 0; pass < 2; ++pass) {
         RECT client{};
         GetClientRect(window_, &client);
-        SCROLLINFO horizontal{sizeof horizontal, SIF_RANGE | SIF_PAGE, 0, width_ - 1,
-                              static_cast<UINT>(client.right), 0, 0};
+        SCROLLINFO horizontal{sizeof horizontal,
+                              SIF_RANGE | SIF_PAGE,
+                              0,
+                              width_ - 1,
+                              static_cast<UINT>(client.right),
+                              0,
+                              0};
         SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
-        SCROLLINFO vertical{sizeof vertical, SIF_RANGE | SIF_PAGE, 0, height_ - 1,
-                            static_cast<UINT>(client.bottom), 0, 0};
+        SCROLLINFO vertical{sizeof vertical,
+                            SIF_RANGE | SIF_PAGE,
+                            0,
+                            height_ - 1,
+                            static_cast<UINT>(client.bottom),
+                            0,
+                            0};
         SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
     }
     updating_ = false;
@@ -48,20 +58,51 @@ void ScrollArea::OnScroll(int bar, WORD request) {
     GetScrollInfo(window_, bar, &info);
     int position = info.nPos;
     switch (request) {
-        case SB_LINEUP: position -= line_; break;
-        case SB_LINEDOWN: position += line_; break;
-        case SB_PAGEUP: position -= static_cast<int>(info.nPage); break;
-        case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
+        case SB_LINEUP:
+            position -= line_;
+            break;
+        case SB_LINEDOWN:
+            position += line_;
+            break;
+        case SB_PAGEUP:
+            position -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += static_cast<int>(info.nPage);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: position = info.nTrackPos; break;
-        case SB_TOP: position = 0; break;
-        case SB_BOTTOM: position = info.nMax; break;
-        default: return;
+        case SB_THUMBPOSITION:
+            position = info.nTrackPos;
+            break;
+        case SB_TOP:
+            position = 0;
+            break;
+        case SB_BOTTOM:
+            position = info.nMax;
+            break;
+        default:
+            return;
     }
     if (bar == SB_HORZ) {
         ScrollTo(position, y_);
     } else {
         ScrollTo(x_, position);
+    }
+}
+
+bool ScrollArea::Handle(UINT message, WPARAM wParam) {
+    switch (message) {
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) Update();
+            return true;
+        case WM_HSCROLL:
+            OnScroll(SB_HORZ, LOWORD(wParam));
+            return true;
+        case WM_VSCROLL:
+            OnScroll(SB_VERT, LOWORD(wParam));
+            return true;
+        default:
+            return false;
     }
 }
 

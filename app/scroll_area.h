@@ -7,7 +7,7 @@
 namespace kelvray {
 
 class ScrollArea {
-public:
+  public:
     explicit ScrollArea(HWND window) : window_(window) {}
     void Attach(HWND window) { window_ = window; }
     ScrollArea(const ScrollArea&) = delete;
@@ -20,11 +20,13 @@ public:
     void ScrollTo(int x, int y);
     // WM_HSCROLL (SB_HORZ) or WM_VSCROLL (SB_VERT) with its request.
     void OnScroll(int bar, WORD request);
+    // Takes WM_SIZE, WM_HSCROLL and WM_VSCROLL; false for any other message.
+    bool Handle(UINT message, WPARAM wParam);
 
     int X() const { return x_; }
     int Y() const { return y_; }
 
-private:
+  private:
     HWND window_;
     int width_ = 0;
     int height_ = 0;

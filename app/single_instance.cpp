@@ -20,22 +20,22 @@ namespace {
 // one are the same file).
 std::string FullPath(const char* fileName) {
     std::vector<char> buffer(MAX_PATH);
-    DWORD length = GetFullPathNameA(fileName, static_cast<DWORD>(buffer.size()), buffer.data(),
-                                    nullptr);
+    DWORD length =
+        GetFullPathNameA(fileName, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (length >= buffer.size()) {
         buffer.resize(length + 1);
-        length = GetFullPathNameA(fileName, static_cast<DWORD>(buffer.size()), buffer.data(),
-                                  nullptr);
+        length =
+            GetFullPathNameA(fileName, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     }
     if (length == 0 || length >= buffer.size()) return fileName;
     std::string path(buffer.data(), length);
     std::vector<char> longPath(MAX_PATH);
-    DWORD longLength = GetLongPathNameA(path.c_str(), longPath.data(),
-                                        static_cast<DWORD>(longPath.size()));
+    DWORD longLength =
+        GetLongPathNameA(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
     if (longLength >= longPath.size()) {
         longPath.resize(longLength + 1);
-        longLength = GetLongPathNameA(path.c_str(), longPath.data(),
-                                      static_cast<DWORD>(longPath.size()));
+        longLength =
+            GetLongPathNameA(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
     }
     if (longLength > 0 && longLength < longPath.size()) path.assign(longPath.data(), longLength);
     return path;

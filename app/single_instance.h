@@ -12,7 +12,7 @@
 namespace kelvray {
 
 class SettingsFileClaim {
-public:
+  public:
     // Claims `settingsFile` (a name relative to the current folder) for this process.
     explicit SettingsFileClaim(const char* settingsFile);
     SettingsFileClaim(const SettingsFileClaim&) = delete;
@@ -28,7 +28,7 @@ public:
     // to exist when the first copy is still starting.
     void ShowRunningCopy() const;
 
-private:
+  private:
     struct Record;
     struct ViewDeleter {
         void operator()(Record* record) const noexcept { UnmapViewOfFile(record); }

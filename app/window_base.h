@@ -5,11 +5,21 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "kelvray/platform/system_message.h"
 
 namespace kelvray {
+
+// A window's text, however long.
+inline std::string WindowText(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)), '\0');
+    const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()) + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return text;
+}
 
 // A window the program cannot go on without could not be made: the entry reports it and ends.
 [[noreturn]] inline void ThrowWindowCreationFailure() {
@@ -27,11 +37,30 @@ inline void RegisterWindowClass(const WNDCLASSEXA& windowClass) {
 
 template <class Derived>
 class WindowBase {
-public:
+  public:
     HWND Handle() const { return hwnd_; }
 
-protected:
+  protected:
     WindowBase() = default;
+
+    // The class of the derived window, with the program's icon (shared images: a class outlives
+    // any one window) and the arrow cursor.
+    static void RegisterClassOf(HINSTANCE instance, const char* className, HBRUSH background) {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
+                                                          GetSystemMetrics(SM_CXICON),
+                                                          GetSystemMetrics(SM_CYICON), LR_SHARED));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = background;
+        windowClass.lpszClassName = className;
+        RegisterWindowClass(windowClass);
+    }
     ~WindowBase() = default;
     WindowBase(const WindowBase&) = delete;
     WindowBase& operator=(const WindowBase&) = delete;

@@ -28,8 +28,9 @@ const char* ExitCodeMeaning(std::uint32_t exitCode) {
 }  // namespace
 
 std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
-    while (!systemMessage.empty() && (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
-                                      systemMessage.back() == ' ' || systemMessage.back() == '\t'))
+    while (!systemMessage.empty() &&
+           (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
+            systemMessage.back() == ' ' || systemMessage.back() == '\t'))
         systemMessage.remove_suffix(1);
     std::string text = std::string("The archiver ") + kArchiverName + " could not be started";
     if (!systemMessage.empty()) text.append(": ").append(systemMessage);
@@ -45,7 +46,8 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
     } else {
         std::snprintf(code, sizeof code, "%lu", static_cast<unsigned long>(exitCode));
     }
-    std::string text = std::string("The archiver ") + kArchiverName + " ended with exit code " + code;
+    std::string text =
+        std::string("The archiver ") + kArchiverName + " ended with exit code " + code;
     if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);
     return text;
 }

@@ -71,8 +71,9 @@ std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
     if (nextRunId_ == 0) nextRunId_ = 1;
     // Without a wait (the system is out of resources) the run is still tracked, so that
     // AnyRunning sees it; only its end goes unannounced.
-    if (!RegisterWaitForSingleObject(&run->wait, run->process.get(), &ArchiverLauncher::OnProcessEnded,
-                                     run.get(), INFINITE, WT_EXECUTEONLYONCE)) {
+    if (!RegisterWaitForSingleObject(&run->wait, run->process.get(),
+                                     &ArchiverLauncher::OnProcessEnded, run.get(), INFINITE,
+                                     WT_EXECUTEONLYONCE)) {
         run->wait = nullptr;
     }
     runs_.push_back(std::move(run));

@@ -10,8 +10,8 @@ using ShellNotifyIconFunction = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAA*);
 ShellNotifyIconFunction ShellNotifyIcon() {
     static const auto function = [] {
         HMODULE shell = LoadLibraryA("shell32.dll");
-        return shell ? reinterpret_cast<ShellNotifyIconFunction>(reinterpret_cast<void*>(
-                           GetProcAddress(shell, "Shell_NotifyIconA")))
+        return shell ? reinterpret_cast<ShellNotifyIconFunction>(
+                           reinterpret_cast<void*>(GetProcAddress(shell, "Shell_NotifyIconA")))
                      : nullptr;
     }();
     return function;

@@ -14,7 +14,7 @@ Function User32Function(const char* name) {
 }
 
 class WindowsSessionGuardSystem : public SessionGuardSystem {
-public:
+  public:
     void SetExecutionState(std::uint32_t flags) override {
         SetThreadExecutionState(static_cast<EXECUTION_STATE>(flags));
     }
@@ -25,7 +25,7 @@ public:
         if (destroy_) destroy_(window);
     }
 
-private:
+  private:
     using CreateFunction = BOOL(WINAPI*)(HWND, LPCWSTR);
     using DestroyFunction = BOOL(WINAPI*)(HWND);
     CreateFunction create_ = User32Function<CreateFunction>("ShutdownBlockReasonCreate");

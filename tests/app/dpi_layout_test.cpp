@@ -54,8 +54,8 @@ class DpiLayoutTest : public test::MainWindowFixture {
         SelectObject(screen, old);
         ReleaseDC(nullptr, screen);
 
-        for (const auto& [bar, extent] : {std::pair{SB_HORZ, kMainExtentRight},
-                                          std::pair{SB_VERT, kMainExtentBottom}}) {
+        for (const auto& [bar, extent] :
+             {std::pair{SB_HORZ, kMainExtentRight}, std::pair{SB_VERT, kMainExtentBottom}}) {
             SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
             GetScrollInfo(Main(), bar, &info);
             EXPECT_EQ(info.nMax, scale(extent) - 1) << "the scroll range of bar " << bar;
@@ -63,7 +63,9 @@ class DpiLayoutTest : public test::MainWindowFixture {
     }
 };
 
-TEST_F(DpiLayoutTest, StartLaysTheWindowOutForTheDisplaysDpi) { ExpectLayoutFor(DisplayDpi()); }
+TEST_F(DpiLayoutTest, StartLaysTheWindowOutForTheDisplaysDpi) {
+    ExpectLayoutFor(DisplayDpi());
+}
 
 TEST_F(DpiLayoutTest, ChangeFrom96To144LaysItOutAsAStartAt144) {
     if (DisplayDpi() != 96) GTEST_SKIP() << "the change is tried from 96 DPI";

@@ -142,6 +142,44 @@ class FixedClock : public Clock {
     LocalDateTime now{2026, 12, 15, 12, 0, 0, 0};
 };
 
+// Answers every failure report of this thread with OK from inside its loop, and keeps its text:
+// a check that fails opens a modal report, which an in-process test must close to go on.
+class ReportCatcher {
+  public:
+    ReportCatcher() { timer_ = SetTimer(nullptr, 0, 20, &ReportCatcher::Poll); }
+    ~ReportCatcher() {
+        KillTimer(nullptr, timer_);
+        Texts().clear();
+    }
+    ReportCatcher(const ReportCatcher&) = delete;
+    ReportCatcher& operator=(const ReportCatcher&) = delete;
+    static std::vector<std::string>& Texts() {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+  private:
+    static BOOL CALLBACK Answer(HWND window, LPARAM) {
+        char className[16] = {};
+        GetClassNameA(window, className, sizeof className);
+        char caption[32] = {};
+        GetWindowTextA(window, caption, sizeof caption);
+        if (std::string(className) == "#32770" && std::string(caption) == kApplicationTitle &&
+            IsWindowVisible(window) && IsWindowEnabled(window)) {
+            char text[512] = {};
+            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
+            Texts().emplace_back(text);
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
+        EnumThreadWindows(GetCurrentThreadId(), &Answer, 0);
+    }
+    UINT_PTR timer_ = 0;
+};
+
 // Settings as the file would give them.
 class FixedSettings : public SettingsSource {
   public:
@@ -159,7 +197,8 @@ class MainWindowFixture : public ::testing::Test {
   protected:
     void SetUp() override { Create(); }
     void Create() {
-        application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{});
+        application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{},
+                                                     [this] { return formatsAfterChange_; });
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<TMain>(
             *application_,
@@ -172,7 +211,12 @@ class MainWindowFixture : public ::testing::Test {
     void TearDown() override {
         main_.reset();
         application_.reset();
-        EXPECT_EQ(powerOff_.requests, 0);
+        // An exit check that ended the program left the quit message for the loop, which a
+        // later test's modal box would take as its own end.
+        MSG quit;
+        while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        EXPECT_EQ(powerOff_.requests, expectedPowerOffs_) << "power-off requests";
     }
 
     HWND Main() const { return main_->Handle(); }
@@ -190,6 +234,12 @@ class MainWindowFixture : public ::testing::Test {
                      reinterpret_cast<LPARAM>(Control(kIdSpeedButton1)));
     }
     void Tick(unsigned timerId) { SendMessageA(Main(), WM_TIMER, timerId, 0); }
+    // The clock at hh:mm:ss today.
+    void SetClock(int hour, int minute, int second) {
+        clock_.now.hour = hour;
+        clock_.now.minute = minute;
+        clock_.now.second = second;
+    }
     // Handles what was posted to this thread, as the message loop would.
     static void Pump() {
         MSG message;
@@ -206,6 +256,8 @@ class MainWindowFixture : public ::testing::Test {
     FixedClock clock_;
     FixedSettings settings_;
     RecordingTimers timers_;
+    int expectedPowerOffs_ = 0;
+    RegionalFormats formatsAfterChange_;  // what a change of regional settings loads
     std::unique_ptr<Application> application_;
     std::unique_ptr<TMain> main_;
 };

@@ -14,8 +14,9 @@ TEST(ArchiverOutcome, ExitCodesNameTheArchiverAndWhat7ZipSaysTheyMean) {
         const char* shown;  // as the report shows it, period rule applied
     };
     const Case cases[] = {
-        {1, "The archiver 7z.exe ended with exit code 1: warning, some files were not read, for "
-            "example files held open by another program."},
+        {1,
+         "The archiver 7z.exe ended with exit code 1: warning, some files were not read, for "
+         "example files held open by another program."},
         {2, "The archiver 7z.exe ended with exit code 2: fatal error."},
         {7, "The archiver 7z.exe ended with exit code 7: command-line error."},
         {8, "The archiver 7z.exe ended with exit code 8: not enough memory."},

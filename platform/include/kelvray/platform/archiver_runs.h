@@ -12,7 +12,7 @@
 namespace kelvray {
 
 class ArchiverRuns {
-public:
+  public:
     virtual ~ArchiverRuns() = default;
 
     // The window that gets `endMessage` with a run's identifier in wParam when the run ends.

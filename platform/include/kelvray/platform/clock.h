@@ -10,13 +10,13 @@ LocalDateTime ReadLocalClock();
 
 // The clock as the main window reads it: the real one, or a fixed one in tests.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() const = 0;
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     LocalDateTime Now() const override { return ReadLocalClock(); }
 };
 

@@ -7,7 +7,7 @@
 namespace kelvray {
 
 class NotifyIconShell {
-public:
+  public:
     virtual ~NotifyIconShell() = default;
     // Shell_NotifyIconA(message, data): NIM_ADD, NIM_MODIFY or NIM_DELETE; true on success.
     virtual bool Request(DWORD message, NOTIFYICONDATAA* data) = 0;
@@ -15,7 +15,7 @@ public:
 
 // The real shell.
 class WindowsNotifyIconShell final : public NotifyIconShell {
-public:
+  public:
     bool Request(DWORD message, NOTIFYICONDATAA* data) override;
 };
 

@@ -33,7 +33,7 @@ using TokenHandle = void*;
 
 // The Windows calls that a power-off makes, each passed its arguments as Windows gets them.
 class PowerOffSystem {
-public:
+  public:
     virtual ~PowerOffSystem() = default;
     // Whether the platform identifier recorded at program start is VER_PLATFORM_WIN32_NT.
     virtual bool IsNtPlatform() const = 0;
@@ -43,10 +43,9 @@ public:
     virtual bool LookupPrivilege(const char* name, PrivilegeLuid* luid) = 0;
     // AdjustTokenPrivileges; its result is not needed.
     virtual void AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
-                                       const TokenPrivilegesOne* newState,
-                                       std::uint32_t bufferLength,
-                                       TokenPrivilegesOne* previousState,
-                                       std::uint32_t* returnLength) = 0;
+                                  const TokenPrivilegesOne* newState, std::uint32_t bufferLength,
+                                  TokenPrivilegesOne* previousState,
+                                  std::uint32_t* returnLength) = 0;
     virtual void CloseToken(TokenHandle token) = 0;
     // ExitWindowsEx(flags, reason); true when Windows accepted the request.
     virtual bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;

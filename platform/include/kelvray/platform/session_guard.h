@@ -11,7 +11,7 @@
 namespace kelvray {
 
 class SessionGuardSystem {
-public:
+  public:
     virtual ~SessionGuardSystem() = default;
     // SetThreadExecutionState with these flags.
     virtual void SetExecutionState(std::uint32_t flags) = 0;

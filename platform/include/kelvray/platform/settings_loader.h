@@ -25,14 +25,14 @@ LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today
 
 // Where the main window's settings come from: the settings file, or fixed values in tests.
 class SettingsSource {
-public:
+  public:
     virtual ~SettingsSource() = default;
     virtual LoadedSettings Load(const LocalDateTime& today) const = 0;
 };
 
 // The settings file in the current directory.
 class SettingsFileSource : public SettingsSource {
-public:
+  public:
     LoadedSettings Load(const LocalDateTime& today) const override {
         return LoadSettingsFile(kSettingsFileName, today);
     }

@@ -30,7 +30,7 @@ using MemoryDcHolder = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDelet
 
 // A kernel handle; null and INVALID_HANDLE_VALUE both mean none.
 class HandleHolder {
-public:
+  public:
     HandleHolder() = default;
     explicit HandleHolder(HANDLE handle) : handle_(handle) {}
     ~HandleHolder() { reset(); }
@@ -50,13 +50,13 @@ public:
         if (old && old != INVALID_HANDLE_VALUE) CloseHandle(old);
     }
 
-private:
+  private:
     HANDLE handle_ = nullptr;
 };
 
 // The screen's device context for as long as it is needed.
 class ScreenDc {
-public:
+  public:
     ScreenDc() : dc_(GetDC(nullptr)) {}
     ~ScreenDc() {
         if (dc_) ReleaseDC(nullptr, dc_);
@@ -65,13 +65,13 @@ public:
     ScreenDc& operator=(const ScreenDc&) = delete;
     HDC get() const { return dc_; }
 
-private:
+  private:
     HDC dc_;
 };
 
 // An object selected into a device context, the one it replaced selected back at the end.
 class SelectedObject {
-public:
+  public:
     SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
     ~SelectedObject() {
         if (old_) SelectObject(dc_, old_);
@@ -79,7 +79,7 @@ public:
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
 
-private:
+  private:
     HDC dc_;
     HGDIOBJ old_;
 };

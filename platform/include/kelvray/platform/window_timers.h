@@ -7,7 +7,7 @@
 namespace kelvray {
 
 class WindowTimers {
-public:
+  public:
     virtual ~WindowTimers() = default;
     virtual void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) = 0;
     virtual void Kill(HWND window, UINT_PTR id) = 0;
@@ -15,7 +15,7 @@ public:
 
 // SetTimer and KillTimer.
 class SystemWindowTimers final : public WindowTimers {
-public:
+  public:
     void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) override {
         SetTimer(window, id, intervalMilliseconds, nullptr);
     }

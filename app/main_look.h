@@ -1,0 +1,44 @@
+// How the main window looks at its DPI: the window and status-line fonts, the status line's
+// band, the picture, and the caption's icons drawn for the DPI.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "kelvray/platform/win32_handles.h"
+
+namespace kelvray {
+
+class MainWindowLook {
+  public:
+    explicit MainWindowLook(HINSTANCE instance);
+    MainWindowLook(const MainWindowLook&) = delete;
+    MainWindowLook& operator=(const MainWindowLook&) = delete;
+
+    // Makes the fonts and the caption's icons for `dpi` and gives the icons to `window`; the
+    // old ones are deleted only by the next call, once nothing holds them any more.
+    void ApplyDpi(HWND window, int dpi);
+    HFONT WindowFont() const { return windowFont_.get(); }
+    // Keeps the fonts of the call before, for a caller that has handed the new ones out.
+    void DropOldFonts();
+
+    // "Backup Finished " or "Backup Fail " and the time, green or red, in the status line.
+    void SetStatus(HWND statusLine, bool finished, const std::string& time);
+    void DrawStatusLine(const DRAWITEMSTRUCT& item, const std::string& text) const;
+    void DrawPicture(const DRAWITEMSTRUCT& item) const;
+
+  private:
+    HINSTANCE instance_;
+    COLORREF statusColour_;
+    FontHolder windowFont_;
+    FontHolder statusFont_;
+    FontHolder oldWindowFont_;
+    FontHolder oldStatusFont_;
+    BrushHolder statusBrush_;
+    BitmapHolder picture_;
+    IconHolder bigIcon_;
+    IconHolder smallIcon_;
+};
+
+}  // namespace kelvray

@@ -1,0 +1,173 @@
+// The three checks at their ticks with the clock standing at noon: when the backup check
+// launches and when it switches itself off, when the shutdown check powers off, when the exit
+// check ends the program, and the timers that the window really sets and kills.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+
+namespace kelvray {
+namespace {
+
+using ChecksTest = test::MainWindowFixture;
+constexpr const char* kCommandLine = "7z.exe a -tzip C:\\backup\\20261215 C:\\work";
+
+struct BackupCase {
+    const char* name;
+    const char* edit1;       // the backup time at the first tick, the clock at 12:00:00
+    int emptiedField;        // a field emptied for the first tick, or 0
+    bool firstLaunches;      // the first tick launches
+    bool laterTickLaunches;  // a later tick, with 11:59 and both fields filled, launches
+    std::vector<std::string> report;
+};
+
+const BackupCase kBackupCases[] = {
+    {"MinuteAgoLaunchesOnce", "11:59", 0, true, false, {}},
+    {"JustUnderThreeMinutesAgoLaunches", "11:57:01", 0, true, false, {}},
+    {"ThreeMinutesAgoWaits", "11:57", 0, false, true, {}},
+    {"NowLaunches", "12:00", 0, true, false, {}},
+    {"FutureTimeWaits", "12:02", 0, false, true, {}},
+    {"MoreThanThreeMinutesAgoWaits", "11:56", 0, false, true, {}},
+    {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false, false, {}},
+    {"EmptySourceSpendsTheCheck", "11:59", kIdEdit3, false, false, {}},
+    {"EmptyDestinationSpendsTheCheck", "11:59", kIdEdit4, false, false, {}},
+    {"InvalidTimeIsReportedAndTheCheckStaysOn",
+     "bogus",
+     0,
+     false,
+     true,
+     {"'bogus' is not a valid time."}},
+};
+
+class BackupCheckTest : public ChecksTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(BackupCheckTest, FirstTickAndALaterOne) {
+    const BackupCase& row = GetParam();
+    test::ReportCatcher reports;
+    SetText(kIdEdit1, row.edit1);
+    if (row.emptiedField) SetText(row.emptiedField, "");
+    Tick(kTimer3);
+    EXPECT_EQ(archiver_.commandLines.size(), row.firstLaunches ? 1u : 0u);
+    EXPECT_EQ(reports.Texts(), row.report);
+
+    SetText(kIdEdit1, "11:59");
+    SetText(kIdEdit3, "C:\\work");
+    SetText(kIdEdit4, "C:\\backup\\20261215");
+    Tick(kTimer3);
+    const std::size_t expected = (row.firstLaunches ? 1u : 0u) + (row.laterTickLaunches ? 1u : 0u);
+    ASSERT_EQ(archiver_.commandLines.size(), expected);
+    for (const std::string& commandLine : archiver_.commandLines)
+        EXPECT_EQ(commandLine, kCommandLine);
+    // Every row has switched the check off by now: its timer is killed once.
+    EXPECT_EQ(std::count(timers_.calls.begin(), timers_.calls.end(), "kill 3"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, BackupCheckTest, ::testing::ValuesIn(kBackupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ShutdownCase {
+    const char* name;
+    const char* edit2;  // the clock at 12:00:00
+    const char* edit5;
+    int powerOffs;
+    bool switchedOff;
+    std::vector<std::string> report;
+};
+
+const ShutdownCase kShutdownCases[] = {
+    {"BetweenTheTwoPowersOff", "11:58", "12:02", 1, false, {}},
+    {"ShutdownTimeAhead", "12:02", "12:04", 0, false, {}},
+    {"NotShutdownAfterEqualToShutdownTime", "11:58", "11:58", 0, false, {}},
+    {"NotShutdownAfterBeforeShutdownTime", "11:58", "11:56", 0, false, {}},
+    {"NowPastNotShutdownAfter", "11:56", "11:58", 0, false, {}},
+    {"InvalidNotShutdownAfterIsNotReadBeforeShutdownTime", "12:02", "later", 0, false, {}},
+    {"InvalidNotShutdownAfterIsReportedOnceShutdownTimeHasPassed",
+     "11:58",
+     "later",
+     0,
+     false,
+     {"'later' is not a valid time."}},
+    {"MixedCaseNoShutdownSwitchesTheCheckOff", "No Shutdown", "12:02", 0, true, {}},
+};
+
+class ShutdownCheckTest : public ChecksTest, public ::testing::WithParamInterface<ShutdownCase> {};
+
+TEST_P(ShutdownCheckTest, Tick) {
+    const ShutdownCase& row = GetParam();
+    test::ReportCatcher reports;
+    SetText(kIdEdit2, row.edit2);
+    SetText(kIdEdit5, row.edit5);
+    Tick(kTimer2);
+    EXPECT_EQ(powerOff_.requests, row.powerOffs);
+    EXPECT_EQ(reports.Texts(), row.report);
+    // A switched-off check acts no more, even where it would.
+    SetText(kIdEdit2, "11:58");
+    SetText(kIdEdit5, "12:02");
+    Tick(kTimer2);
+    EXPECT_EQ(powerOff_.requests, row.powerOffs + (row.switchedOff ? 0 : 1));
+    expectedPowerOffs_ = powerOff_.requests;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, ShutdownCheckTest, ::testing::ValuesIn(kShutdownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksTest, RunningArchiverDefersThePowerOffToTheFirstTickAfterItEnded) {
+    SetText(kIdEdit1, "11:59");
+    Tick(kTimer3);
+    SetText(kIdEdit2, "11:58");
+    SetText(kIdEdit5, "12:30");
+    Tick(kTimer2);
+    EXPECT_EQ(powerOff_.requests, 0) << "powered off while 7-Zip writes the archive";
+    archiver_.End(archiver_.LastRun(), 0);
+    Pump();
+    SetClock(12, 5, 0);
+    Tick(kTimer2);
+    EXPECT_EQ(powerOff_.requests, 1);
+    expectedPowerOffs_ = 1;
+}
+
+struct ExitCase {
+    const char* name;
+    const char* edit6;  // the clock at 12:00:00
+    bool closes;
+    std::vector<std::string> report;
+};
+
+const ExitCase kExitCases[] = {
+    {"MinuteAgoCloses", "11:59", true, {}},
+    {"MinuteAgoWithBlanksAroundCloses", "  11:59 ", true, {}},
+    {"NowCloses", "12:00", true, {}},
+    {"SecondAheadWaits", "12:00:01", false, {}},
+    {"FutureTimeWaits", "12:02", false, {}},
+    {"EmptyNeverActs", "", false, {}},
+    {"BlanksNeverAct", "   ", false, {}},
+    {"TabIsReported", "\t11:59", false, {"'\t11:59' is not a valid time."}},
+};
+
+class ExitCheckTest : public ChecksTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitCheckTest, Tick) {
+    const ExitCase& row = GetParam();
+    test::ReportCatcher reports;
+    SetText(kIdEdit6, row.edit6);
+    Tick(kTimer4);
+    EXPECT_EQ(application_->Terminated(), row.closes);
+    EXPECT_EQ(reports.Texts(), row.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksTest, WindowSetsTheThreeTimersFromTheTableAndKillsThoseStillOnAsItGoes) {
+    EXPECT_EQ(timers_.calls,
+              (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000"}));
+    Tick(kTimer3);  // MANUAL switches the backup check off
+    main_->Destroy();
+    EXPECT_EQ(timers_.calls,
+              (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000", "kill 3",
+                                        "kill 2", "kill 4"}));
+}
+
+}  // namespace
+}  // namespace kelvray

@@ -1,0 +1,64 @@
+// The start-up show command, and a change of regional settings taken by the next check.
+#include <string>
+
+#include "main_window_fixture.h"
+
+namespace kelvray {
+namespace {
+
+class StartTest : public test::MainWindowFixture {
+  protected:
+    // The fixture shows the window itself; these tests start it the way the entry does.
+    void SetUp() override {
+        Create();
+        ShowWindow(Main(), SW_HIDE);
+        ShowWindow(application_->Handle(), SW_HIDE);
+        application_->SetShowMainForm(true);
+    }
+};
+
+TEST_F(StartTest, MinimisedShowsOnlyTheTaskbarButtonUntilRestored) {
+    application_->ShowAtStart(SW_SHOWMINNOACTIVE);
+    EXPECT_FALSE(IsWindowVisible(Main()));
+    EXPECT_TRUE(IsWindowVisible(application_->Handle()));
+    EXPECT_TRUE(IsIconic(application_->Handle()));
+    SendMessageA(application_->Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsWindowVisible(Main())) << "the window did not come with the restore";
+    EXPECT_FALSE(IsIconic(application_->Handle()));
+}
+
+TEST_F(StartTest, MaximisedStartsMaximised) {
+    application_->ShowAtStart(SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsWindowVisible(Main()));
+    EXPECT_TRUE(IsZoomed(Main()));
+}
+
+TEST_F(StartTest, AnyOtherCommandStartsNormal) {
+    for (int command : {SW_SHOWNORMAL, SW_SHOWDEFAULT, SW_SHOW, SW_HIDE, SW_MINIMIZE}) {
+        ShowWindow(Main(), SW_HIDE);
+        application_->ShowAtStart(command);
+        EXPECT_TRUE(IsWindowVisible(Main())) << command;
+        EXPECT_FALSE(IsZoomed(Main())) << command;
+        EXPECT_FALSE(IsIconic(Main())) << command;
+        EXPECT_FALSE(IsIconic(application_->Handle())) << command;
+    }
+}
+
+using SettingsChangeTest = test::MainWindowFixture;
+
+TEST_F(SettingsChangeTest, TimeSeparatorChangedAfterStartIsUsedByTheNextCheck) {
+    test::ReportCatcher reports;
+    SetText(kIdEdit1, "11h59");
+    Tick(kTimer3);
+    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"'11h59' is not a valid time."})
+        << "the separator before the change";
+
+    formatsAfterChange_.TimeSep = 'h';
+    SendMessageA(application_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    Tick(kTimer3);
+    EXPECT_EQ(archiver_.commandLines.size(), 1u) << "the next check did not take the new separator";
+    EXPECT_EQ(reports.Texts().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelvray
