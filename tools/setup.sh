@@ -96,6 +96,14 @@ kelvray_wine_prefix() {
         WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
         WINEPREFIX=$prefix wineserver -w
     fi
+    # Debian's Wine 8 looks for its own fonts (fonts-wine) beside its data folder, not in
+    # /usr/share/wine/fonts where the package puts them; the prefix's Fonts folder is read.
+    local font
+    for font in /usr/share/wine/fonts/*; do
+        [[ -e $font && ! -e $prefix/drive_c/windows/Fonts/${font##*/} ]] &&
+            ln -s "$font" "$prefix/drive_c/windows/Fonts/"
+    done
+    return 0
 }
 
 # A virtual X display on the first free number from 90; sets DISPLAY and KELVRAY_XVFB_PID.
