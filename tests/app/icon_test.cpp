@@ -61,8 +61,7 @@ ResourceBytes FindResourceBytes(const char* name, const char* type) {
 }
 
 std::vector<GroupIconEntry> MainIconEntries() {
-    const ResourceBytes group =
-        FindResourceBytes("MAINICON", MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+    const ResourceBytes group = FindResourceBytes("MAINICON", RT_GROUP_ICON);
     if (group.data == nullptr) return {};
     const auto* header = reinterpret_cast<const GroupIconHeader*>(group.data);
     const auto* first = reinterpret_cast<const GroupIconEntry*>(header + 1);
