@@ -4,7 +4,6 @@
 #include "window_messages.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace kelvray {
@@ -52,9 +51,9 @@ std::string ClaimName(const std::string& fullPath) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
-    char name[64];
-    std::snprintf(name, sizeof name, "Local\\kelvray-settings-%016llx",
-                  static_cast<unsigned long long>(hash));
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string name = "Local\\kelvray-settings-0000000000000000";
+    for (std::size_t i = name.size(); hash != 0; hash >>= 4) name[--i] = kDigits[hash & 0xF];
     return name;
 }
 

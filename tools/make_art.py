@@ -195,7 +195,36 @@ ICON_GEOMETRY = {
     48: dict(lid=(2, 6, 39, 17), body=(4, 16, 37, 42), corner=2.5, line=1.5,
              slot=(13, 20, 25, 24, 2.0), clock=(35, 35, 12.5), gap=2.0, rim=2.0,
              hour=(2.25, 5.5), minute=(2.0, 8.75), ticks=True, dot=1.75),
+    # The sizes that scaled displays ask for: 20 and 24 (small icons at 125 and 150 %), 40
+    # (large icons at 125 %), 64 and 256 (Explorer's larger views).
+    20: dict(lid=(0, 1, 16, 6), body=(1, 5, 15, 18), corner=1.0, line=1.0,
+             slot=(4, 8, 8, 9, 0.0), clock=(14.5, 14.5, 5.5), gap=1.0, rim=1.0,
+             hour=(1.0, 3.0), minute=(1.0, 4.0), ticks=False, dot=0.0),
+    24: dict(lid=(1, 3, 19, 9), body=(2, 8, 18, 21), corner=1.0, line=1.0,
+             slot=(5, 11, 11, 13, 1.0), clock=(18, 18, 6), gap=1.0, rim=1.0,
+             hour=(2.0, 3.0), minute=(2.0, 4.0), ticks=False, dot=1.0),
+    40: dict(lid=(1, 5, 33, 15), body=(4, 14, 30, 35), corner=2.0, line=1.0,
+             slot=(9, 18, 19, 21, 2.0), clock=(30, 30, 10), gap=2.0, rim=2.0,
+             hour=(2.0, 4.5), minute=(2.0, 7.0), ticks=False, dot=1.5),
 }
+
+
+def scaled_geometry(base, size):
+    """The geometry of the base size enlarged to a larger size: smooth enough there that
+    edges need not sit on whole pixels."""
+    k = size / base
+    g = ICON_GEOMETRY[base]
+
+    def scale(value):
+        return tuple(v * k for v in value) if isinstance(value, tuple) else value * k
+
+    out = {name: (value if isinstance(value, bool) else scale(value)) for name, value in g.items()}
+    out["detail"] = k  # the ticks and the lid's shine grow with the drawing
+    return out
+
+
+ICON_GEOMETRY[64] = scaled_geometry(48, 64)
+ICON_GEOMETRY[256] = scaled_geometry(48, 256)
 
 # Each ink of the drawing: its colour (or gradient ends) in full colour and its colour in the
 # standard 16-colour palette; the 16-colour image is drawn with the second and then quantised.
@@ -231,8 +260,9 @@ def draw_icon(size, vga, samples=16):
     c.fill(rect(*g["slot"]), solid(ink["slot"]))
     c.fill(lid, solid(ink["box_line"]))
     c.fill(inset(lid, line), linear(0, ly0, ink["lid_top"], 0, ly1, ink["lid_bottom"]))
+    detail = g.get("detail", 1.0)
     if size >= 32:
-        shine = rect(lx0 + line + corner, ly0 + line, lx1 - line - corner, ly0 + line + 1)
+        shine = rect(lx0 + line + corner, ly0 + line, lx1 - line - corner, ly0 + line + detail)
         c.fill(shine, solid(ink["lid_shine"]), opacity=0.8)
 
     cx, cy, r = g["clock"]
@@ -243,9 +273,9 @@ def draw_icon(size, vga, samples=16):
     if g["ticks"]:
         for k in range(12):
             a = k * math.pi / 6
-            inner = r - g["rim"] - (2.6 if k % 3 == 0 else 1.8)
-            outer = r - g["rim"] - 0.9
-            width = 1.5 if k % 3 == 0 else 1.0
+            inner = r - g["rim"] - (2.6 if k % 3 == 0 else 1.8) * detail
+            outer = r - g["rim"] - 0.9 * detail
+            width = (1.5 if k % 3 == 0 else 1.0) * detail
             c.fill(segment(cx + inner * math.sin(a), cy - inner * math.cos(a),
                            cx + outer * math.sin(a), cy - outer * math.cos(a), width),
                    solid(ink["tick"] if k % 3 else ink["hand"]))
@@ -434,32 +464,33 @@ def pack_bits(values, bits):
     return bytes(out)
 
 
-def icon_image(size, bits, pixels, indices=None, palette=None):
-    """One image of an icon file: header, palette, colour bits and the transparency mask."""
-    def row(y):
-        if bits == 32:
-            return b"".join(struct.pack("4B", b, g, r, a)
-                            for r, g, b, a in pixels[y * size:(y + 1) * size])
-        return pack_bits(indices[y * size:(y + 1) * size], bits)
-
-    colour = dib_rows(size, size, row)
+def icon_image(size, bits, pixels, indices, palette):
+    """One palette image of an icon file: header, palette, colour bits and the transparency
+    mask. (The 32-bit images are PNG files.)"""
+    colour = dib_rows(size, size, lambda y: pack_bits(indices[y * size:(y + 1) * size], bits))
     # The mask lets the screen through where the image is transparent; the colour bits there
     # are black, so the XOR step leaves the screen as it was.
-    if bits == 32:
-        clear = [p[3] == 0 for p in pixels]
-    else:
-        clear = [p[3] < 128 for p in pixels]
+    clear = [p[3] < 128 for p in pixels]
     mask = dib_rows(size, size, lambda y: pack_bits(map(int, clear[y * size:(y + 1) * size]), 1))
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bits, 0, len(colour) + len(mask),
-                         0, 0, len(palette) if palette else 0, 0)
-    table = b"".join(struct.pack("4B", b, g, r, 0) for r, g, b in palette) if palette else b""
+                         0, 0, len(palette), 0)
+    table = b"".join(struct.pack("4B", b, g, r, 0) for r, g, b in palette)
     return header + table + colour + mask
 
 
+# The classic nine images (three sizes in 4, 8 and 32 bits) and the sizes added for scaled
+# displays, in 32 bits only: every Windows that kelvray runs on shows those in full colour.
+CLASSIC_SIZES = (16, 32, 48)
+SCALED_SIZES = (20, 24, 40, 64, 256)
+# Every 32-bit image is stored as PNG, which Windows reads in icons since Vista (its own 256-pixel
+# images are stored so): an eighth to a third of the bitmap's size, for the same pixels. The 16-
+# and 256-colour images stay bitmaps with their masks, for the displays that ask for them.
+
+
 def make_icon_images():
-    """(size, bits, image bytes, preview RGBA) for the nine images."""
+    """(size, bits, image bytes, preview RGBA) for every image of the icon."""
     images = []
-    for size in (16, 32, 48):
+    for size in CLASSIC_SIZES:
         full = draw_icon(size, vga=False)
         vga = draw_icon(size, vga=True)
         vga_idx = quantise(vga, VGA_PALETTE)
@@ -469,7 +500,10 @@ def make_icon_images():
         idx = quantise(full, palette)
         view = [palette[i] + (0 if p[3] < 128 else 255,) for i, p in zip(idx, full)]
         images.append((size, 8, icon_image(size, 8, full, idx, palette), view))
-        images.append((size, 32, icon_image(size, 32, full), full))
+        images.append((size, 32, png_file(size, size, full), full))
+    for size in SCALED_SIZES:
+        full = draw_icon(size, vga=False)
+        images.append((size, 32, png_file(size, size, full), full))
     return images
 
 
@@ -477,8 +511,9 @@ def ico_file(images):
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, bits, data, _ in images:
-        out += struct.pack("<BBBBHHII", size, size, 16 if bits == 4 else 0, 0, 1, bits, len(data),
-                           offset)
+        # A width and height of 256 are written as 0.
+        out += struct.pack("<BBBBHHII", size % 256, size % 256, 16 if bits == 4 else 0, 0, 1, bits,
+                           len(data), offset)
         offset += len(data)
     return out + b"".join(data for _, _, data, _ in images)
 

@@ -40,11 +40,14 @@ kelvray_install_build_tools() {
 }
 
 # wine64 only: Debian's 32-bit Wine needs i386 multiarch and breaks the wine command here.
+# fonts-wine (only recommended by wine) holds Marlett and Tahoma, without which the caption
+# buttons are drawn as letters.
 kelvray_install_wine_tools() {
     kelvray_need_packages wine:wine /usr/lib/wine/wine64:wine64 Xvfb:xvfb \
         xauth:xauth import:imagemagick xwd:x11-apps xdpyinfo:x11-utils xwininfo:x11-utils \
         node:nodejs npm:npm \
-        /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf:fonts-liberation
+        /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf:fonts-liberation \
+        /usr/share/wine/fonts/marlett.ttf:fonts-wine
 }
 
 # The Windows 7-Zip console program from the npm package 7zip-bin, its checksum checked.
@@ -93,6 +96,14 @@ kelvray_wine_prefix() {
         WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
         WINEPREFIX=$prefix wineserver -w
     fi
+    # Debian's Wine 8 looks for its own fonts (fonts-wine) beside its data folder, not in
+    # /usr/share/wine/fonts where the package puts them; the prefix's Fonts folder is read.
+    local font
+    for font in /usr/share/wine/fonts/*; do
+        [[ -e $font && ! -e $prefix/drive_c/windows/Fonts/${font##*/} ]] &&
+            ln -s "$font" "$prefix/drive_c/windows/Fonts/"
+    done
+    return 0
 }
 
 # A virtual X display on the first free number from 90; sets DISPLAY and KELVRAY_XVFB_PID.

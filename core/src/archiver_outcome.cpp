@@ -1,7 +1,7 @@
 // The failure report's texts for a scheduled backup: a launch that failed, or 7-Zip's exit code.
 #include "kelvray/archiver_outcome.h"
 
-#include <cstdio>
+#include <string>
 
 namespace kelvray {
 namespace {
@@ -25,6 +25,13 @@ const char* ExitCodeMeaning(std::uint32_t exitCode) {
     }
 }
 
+std::string Hexadecimal(std::uint32_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(8, '0');
+    for (std::size_t i = 8; i > 0; --i, value >>= 4) text[i - 1] = kDigits[value & 0xF];
+    return text;
+}
+
 }  // namespace
 
 std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
@@ -38,14 +45,10 @@ std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
 }
 
 std::string ArchiverExitFailureText(std::uint32_t exitCode) {
-    char code[32];
+    // Written by hand, as the date stamp is: a formatter would weigh more than the program.
+    std::string code = std::to_string(exitCode);
     // A process that crashed ends with an NTSTATUS value, which reads better in hexadecimal.
-    if (exitCode > 0xFFFF) {
-        std::snprintf(code, sizeof code, "%lu (0x%08lX)", static_cast<unsigned long>(exitCode),
-                      static_cast<unsigned long>(exitCode));
-    } else {
-        std::snprintf(code, sizeof code, "%lu", static_cast<unsigned long>(exitCode));
-    }
+    if (exitCode > 0xFFFF) code += " (0x" + Hexadecimal(exitCode) + ")";
     std::string text =
         std::string("The archiver ") + kArchiverName + " ended with exit code " + code;
     if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);

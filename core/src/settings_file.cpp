@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -197,9 +196,18 @@ SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& c
 }
 
 std::string DateStamp(int year, int month, int day) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
-    return text;
+    // Written by hand: std::snprintf would link the C library's whole formatter, floating
+    // point included, into the program for these eight digits.
+    std::string stamp;
+    const auto appendPadded = [&stamp](int value, std::size_t width) {
+        const std::string digits = std::to_string(value);
+        if (digits.size() < width) stamp.append(width - digits.size(), '0');
+        stamp += digits;
+    };
+    appendPadded(year, 4);
+    appendPadded(month, 2);
+    appendPadded(day, 2);
+    return stamp;
 }
 
 }  // namespace kelvray

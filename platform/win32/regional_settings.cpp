@@ -45,8 +45,14 @@ std::optional<std::string> ReadLocaleItem(LCID locale, LocaleItem item) {
     const ItemQuery query = QueryFor(item);
     if (query.bufferSize == 0) return std::nullopt;
     char buffer[kTextItemBuffer] = {};
+    // Every item in the system's ANSI code page, the code page of the field texts that the
+    // designators and separators are compared with and of the status line they are written to.
+    // Without the flag Windows converts with the code page of the regional format's language,
+    // so Korean formats on an English system give designators in code page 949 among texts in
+    // 1252, and no 12-hour time converts. (The number items are digits either way.)
     // The count includes the terminating NUL; 0 means the call failed.
-    const int written = GetLocaleInfoA(locale, query.type, buffer, query.bufferSize);
+    const int written =
+        GetLocaleInfoA(locale, query.type | LOCALE_USE_CP_ACP, buffer, query.bufferSize);
     if (written <= 0) return std::nullopt;
     return std::string(buffer, static_cast<std::size_t>(written - 1));
 }

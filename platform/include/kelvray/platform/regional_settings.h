@@ -5,9 +5,10 @@
 
 namespace kelvray {
 
-// Reads every item with GetLocaleInfoA for the GUI thread's locale (GetThreadLocale), with room
-// for one character and its NUL for a character item and 255 and its NUL for a text item, and
-// builds the record. Markers are compared with CompareStringA under the user's locale.
+// Reads every item with GetLocaleInfoA for the GUI thread's locale (GetThreadLocale), in the
+// system's ANSI code page (LOCALE_USE_CP_ACP), with room for one character and its NUL for a
+// character item and 255 and its NUL for a text item, and builds the record. Markers are
+// compared with CompareStringA under the user's locale.
 RegionalFormats LoadRegionalFormats();
 
 // Sets the calling thread's locale back to the user's default, before each refresh.
