@@ -8,14 +8,14 @@ tests_exe=$2
 source "$(dirname "$0")/throwaway_prefix.sh"
 
 throwaway_prefix high-dpi
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+"$KELVRAY_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 # The display's DPI is read when the session starts.
-wineserver -k
-wineserver -w
+"$KELVRAY_WINESERVER" -k
+"$KELVRAY_WINESERVER" -w
 
 export KELVRAY_EXE=$kelvray_exe KELVRAY_E2E_EXPECT_DPI=144
 # The filter must select the one test, and it must pass rather than skip.
-wine "$tests_exe" --gtest_filter='MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' |
+"$KELVRAY_WINE" "$tests_exe" --gtest_filter='MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' |
     tee "$work/result.txt"
 grep -q '^\[  PASSED  \] 1 test' "$work/result.txt" || { echo "FAIL: the rectangle test did not pass" >&2; exit 1; }
 grep -q '^\[  SKIPPED \]' "$work/result.txt" && { echo "FAIL: the rectangle test was skipped" >&2; exit 1; }
