@@ -121,3 +121,37 @@ kelvray_start_xvfb() {
     echo "error: Xvfb did not start on :$n" >&2
     return 1
 }
+
+# The 32-bit Windows 7-Zip console program of the same 7zip-bin package, its checksum checked.
+KELVRAY_7ZIP_IA32_SHA256=31fd52f8996986623cf52c3b4d0f7ac74a9dec63fc16c902cef673eed550c435
+kelvray_install_7zip_ia32() {
+    kelvray_install_7zip
+    local exe=$KELVRAY_BUILD/deps/node_modules/7zip-bin/win/ia32/7za.exe sum
+    sum=$(sha256sum "$exe" | cut -d' ' -f1)
+    if [[ $sum != "$KELVRAY_7ZIP_IA32_SHA256" ]]; then
+        echo "error: $exe has checksum $sum, expected $KELVRAY_7ZIP_IA32_SHA256" >&2
+        return 1
+    fi
+    KELVRAY_7ZIP_IA32=$exe
+}
+
+# What runs the 32-bit build (an i386 tree with 32-bit Wine under qemu-i386), prepared once per
+# machine in a cache folder outside the clone and checked on every call; see tools/i386/prepare.
+kelvray_install_i386_packages() {
+    kelvray_need_packages debootstrap:debootstrap
+}
+kelvray_prepare_i386() {
+    "$KELVRAY_ROOT/tools/i386/prepare" >/dev/null
+}
+
+# A 32-bit Wine prefix of the i686 build, copied from the one that tools/i386/prepare made.
+kelvray_wine_prefix_i686() {
+    local prefix=$1
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [[ ! -f $prefix/system.reg ]]; then
+        echo "== copying the 32-bit Wine prefix to $prefix"
+        rm -rf "$prefix"
+        mkdir -p "$(dirname "$prefix")"
+        cp -a "${KELVRAY_I386_CACHE:-/var/cache/kelvray/i386}/prefix" "$prefix"
+    fi
+}

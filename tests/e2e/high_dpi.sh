@@ -12,23 +12,23 @@ source "$(dirname "$0")/throwaway_prefix.sh"
 # Runs one test binary with a filter that must select tests that pass rather than skip.
 run_passing() {
     local name=$1 exe=$2 filter=$3 count=$4
-    wine "$exe" --gtest_filter="$filter" | tee "$work/result.txt"
+    "$KELVRAY_WINE" "$exe" --gtest_filter="$filter" | tee "$work/result.txt"
     grep -q "^\[  PASSED  \] $count test" "$work/result.txt" || fail "$name did not pass at $dpi DPI"
     if grep -q '^\[  SKIPPED \]' "$work/result.txt"; then fail "$name was skipped at $dpi DPI"; fi
 }
 
 for dpi in 120 144; do
     throwaway_prefix "dpi-$dpi"
-    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+    "$KELVRAY_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
     # The display's DPI is read when the session starts.
-    wineserver -k
-    wineserver -w
+    "$KELVRAY_WINESERVER" -k
+    "$KELVRAY_WINESERVER" -w
     export KELVRAY_EXE=$kelvray_exe KELVRAY_E2E_EXPECT_DPI=$dpi
     run_passing "the rectangle test" "$tests_exe" \
         'MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' 1
     run_passing "the layout test" "$app_tests_exe" 'DpiLayoutTest.StartLaysTheWindowOutForTheDisplaysDpi' 1
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w
+    "$KELVRAY_WINESERVER" -k >/dev/null 2>&1 || true
+    "$KELVRAY_WINESERVER" -w
     rm -rf "$work"
 done
 trap - EXIT

@@ -14,18 +14,18 @@ throwaway_prefix power-off
 
 mkdir "$work/run"
 printf 'C:\\backup\\\r\nC:\\work\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n' >"$work/run/dbackcfg.txt"
-(cd "$work/run" && exec wine "$kelvray_exe") &
+(cd "$work/run" && exec "$KELVRAY_WINE" "$kelvray_exe") &
 kelvray_pid=$!
-wine "$driver_exe" sentinel 120 &
+"$KELVRAY_WINE" "$driver_exe" sentinel 120 &
 sentinel_pid=$!
 
 for answer in escape close alt-f4; do
-    wine "$driver_exe" answer "$answer" || fail "answering $answer (see above)"
+    "$KELVRAY_WINE" "$driver_exe" answer "$answer" || fail "answering $answer (see above)"
     alive "$kelvray_pid" || fail "kelvray ended after the question was answered with $answer"
     alive "$sentinel_pid" || fail "the session ended after the question was answered with $answer"
 done
 
-wine "$driver_exe" answer enter || true # the session's end may take the driver first
+"$KELVRAY_WINE" "$driver_exe" answer enter || true # the session's end may take the driver first
 deadline=$((SECONDS + 30))
 while alive "$kelvray_pid" || alive "$sentinel_pid"; do
     ((SECONDS < deadline)) || fail "the session did not end within 30 s of Yes"
@@ -34,5 +34,5 @@ done
 sentinel_status=0
 wait "$sentinel_pid" || sentinel_status=$?
 ((sentinel_status != 3)) || fail "the sentinel ran out its own time instead of being ended"
-timeout 30 wineserver -w || fail "the prefix's wineserver did not exit after the session's end"
+timeout 30 "$KELVRAY_WINESERVER" -w || fail "the prefix's wineserver did not exit after the session's end"
 echo "PASS: No and Cancel kept the session; Yes ended kelvray, the sentinel and the wineserver"

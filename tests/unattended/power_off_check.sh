@@ -21,7 +21,7 @@ fi
 throwaway_prefix unattended-power-off
 
 driver() {
-    wine "$driver_exe" "$@" || fail "driver step '$*' (see above)"
+    "$KELVRAY_WINE" "$driver_exe" "$@" || fail "driver step '$*' (see above)"
 }
 
 # Starts kelvray in a fresh folder, and a sentinel program beside it in the same session.
@@ -31,9 +31,9 @@ start_session() {
     printf '%s\r\n%s\r\n%s\r\nNO SHUTDOWN\r\n23:00\r\n\r\n' \
         "Z:${run//\//\\}\\day-" "Z:${run//\//\\}\\data" "$(date -d '+30 minutes' +%H:%M)" \
         >"$run/dbackcfg.txt"
-    (cd "$run" && exec wine "$kelvray_exe") &
+    (cd "$run" && exec "$KELVRAY_WINE" "$kelvray_exe") &
     kelvray_pid=$!
-    wine "$driver_exe" sentinel 120 &
+    "$KELVRAY_WINE" "$driver_exe" sentinel 120 &
     sentinel_pid=$!
 }
 still_running() {
@@ -48,11 +48,11 @@ expect_session_end() {
     done
     wait "$sentinel_pid" || status=$?
     ((status != 3)) || fail "the sentinel ran out its own time instead of being ended $*"
-    timeout 30 wineserver -w || fail "the prefix's wineserver did not exit after the session's end"
+    timeout 30 "$KELVRAY_WINESERVER" -w || fail "the prefix's wineserver did not exit after the session's end"
 }
 
 start_session plain
-wine "$driver_exe" shutdown-tick ends || true # the session's end may take the driver first
+"$KELVRAY_WINE" "$driver_exe" shutdown-tick ends || true # the session's end may take the driver first
 expect_session_end "with the shutdown time past and the not-shutdown-after time ahead"
 echo "PASS: the tick between the shutdown time and the not-shutdown-after time powered off"
 
@@ -73,6 +73,6 @@ still_running "at the tick while the archiver of the backup check ran"
 rm "$run/archiver-hold"
 driver archiver-ended
 [[ $(wc -l <"$run/archiver-runs.txt") -eq 2 ]] || fail "the stand-in did not record two runs"
-wine "$driver_exe" shutdown-tick ends || true
+"$KELVRAY_WINE" "$driver_exe" shutdown-tick ends || true
 expect_session_end "after the archiver had ended"
 echo "PASS: a running archiver deferred the power-off; the first tick after its end powered off"
