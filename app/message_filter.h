@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
+#include "kelvray/platform/system_function.h"
+
 namespace kelvray {
 
 inline void AllowFromLowerPrivilege(HWND window, UINT message) {
     using ChangeFilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
-    static const auto changeFilter = reinterpret_cast<ChangeFilterFunction>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "ChangeWindowMessageFilterEx")));
+    static const auto changeFilter =
+        LoadedSystemFunction<ChangeFilterFunction>("user32.dll", "ChangeWindowMessageFilterEx");
     constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
     if (changeFilter && window && message) changeFilter(window, message, kAllow, nullptr);
 }

@@ -1,5 +1,6 @@
 // Resolution helpers, with the per-DPI calls of Windows 10 looked up at run time.
 #include "kelvray/platform/dpi.h"
+#include "kelvray/platform/system_function.h"
 
 #include "kelvray/platform/win32_handles.h"
 
@@ -8,8 +9,7 @@ namespace {
 
 template <typename Function>
 Function User32Function(const char* name) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+    return LoadedSystemFunction<Function>("user32.dll", name);
 }
 
 }  // namespace

@@ -3,15 +3,10 @@
 #include <memory>
 
 #include "kelvray/platform/session_guard.h"
+#include "kelvray/platform/system_function.h"
 
 namespace kelvray {
 namespace {
-
-template <typename Function>
-Function User32Function(const char* name) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
-}
 
 class WindowsSessionGuardSystem : public SessionGuardSystem {
   public:
@@ -28,8 +23,10 @@ class WindowsSessionGuardSystem : public SessionGuardSystem {
   private:
     using CreateFunction = BOOL(WINAPI*)(HWND, LPCWSTR);
     using DestroyFunction = BOOL(WINAPI*)(HWND);
-    CreateFunction create_ = User32Function<CreateFunction>("ShutdownBlockReasonCreate");
-    DestroyFunction destroy_ = User32Function<DestroyFunction>("ShutdownBlockReasonDestroy");
+    CreateFunction create_ =
+        LoadedSystemFunction<CreateFunction>("user32.dll", "ShutdownBlockReasonCreate");
+    DestroyFunction destroy_ =
+        LoadedSystemFunction<DestroyFunction>("user32.dll", "ShutdownBlockReasonDestroy");
 };
 
 }  // namespace

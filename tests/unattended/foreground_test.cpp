@@ -69,6 +69,14 @@ class ForegroundTest : public UnattendedTest {
     bool InFront(HWND window) {
         return WaitFor([&] { return GetForegroundWindow() == window; }, Milliseconds{5000});
     }
+    // With the other program in front, a failing backup tick opens a report; returns it.
+    HWND ReportWithTheOtherProgramInFront() {
+        SetForegroundWindow(other_->Window());
+        EXPECT_TRUE(InFront(other_->Window()));
+        Set(kIdEdit1, "bogus");
+        program->Tick(kTimer3);
+        return WaitForReports(program->ProcessId(), 1)[0];
+    }
     std::unique_ptr<OtherProgram> other_;
 };
 
@@ -97,8 +105,8 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     DismissReport(boxes[0]);
     EXPECT_TRUE(MainInFront()) << "after OK on a report the foreground is "
                                << ClassName(GetForegroundWindow());
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
-                        Milliseconds{5000}))
+    EXPECT_TRUE(
+        WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); }, Milliseconds{5000}))
         << "after OK on a report the focus did not come back to Edit3";
 }
 
@@ -107,12 +115,7 @@ TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindo
     StartIdle();
     HWND main = program->Main();
     Hide();
-    SetForegroundWindow(other_->Window());
-    ASSERT_TRUE(InFront(other_->Window()));
-
-    Set(kIdEdit1, "bogus");
-    program->Tick(kTimer3);
-    HWND box = WaitForReports(program->ProcessId(), 1)[0];
+    HWND box = ReportWithTheOtherProgramInFront();
     EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
 
     SetForegroundWindow(other_->Window());
@@ -132,12 +135,7 @@ TEST_F(ForegroundTest, ReportWhileMinimisedComesToTheFront) {
     PostMessageA(program->Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     HWND application = ApplicationWindow(program->ProcessId());
     ASSERT_TRUE(WaitFor([&] { return IsIconic(application) != FALSE; }, kWindowDeadline));
-    SetForegroundWindow(other_->Window());
-    ASSERT_TRUE(InFront(other_->Window()));
-
-    Set(kIdEdit1, "bogus");
-    program->Tick(kTimer3);
-    HWND box = WaitForReports(program->ProcessId(), 1)[0];
+    HWND box = ReportWithTheOtherProgramInFront();
     EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
     DismissReport(box);
 }
