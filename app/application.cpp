@@ -12,15 +12,14 @@
 
 namespace kelvray {
 
-Application::Application(HINSTANCE instance, RegionalFormats formats,
-                         std::function<RegionalFormats()> loadFormats)
+Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats)
     : instance_(instance),
       icon_(LoadIconA(instance, "MAINICON")),
       smallIcon_(static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0))),
       formats_(std::move(formats)),
-      loadFormats_(std::move(loadFormats)),
+      loadFormats_(loadFormats),
       taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)),
       showRequestMessage_(RegisterWindowMessageA(kShowRunningCopyMessage)) {
     RegisterClassOf(instance, kApplicationWindowClass, nullptr);
@@ -97,7 +96,7 @@ bool Application::PreTranslate(MSG& message) {
     return IsDialogMessageA(mainWindow_, &message) != FALSE;
 }
 
-void Application::Invoke(ReportChannel channel, const std::function<void()>& handler) noexcept {
+void Application::Invoke(ReportChannel channel, HandlerCall handler) noexcept {
     try {
         handler();
     } catch (const std::exception& failure) {

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "kelvray/function_ref.h"
 #include "kelvray/regional_formats.h"
 #include "window_base.h"
 #include "kelvray/platform/win32_handles.h"
@@ -18,15 +18,18 @@ namespace kelvray {
 
 enum class ConfirmAnswer { Yes, No, Cancel };
 
+// A handler called at once by Invoke.
+using HandlerCall = FunctionRef<void()>;
+
 // Who reports a failure. A periodic check keeps at most one failure report open at a time:
 // while its report waits for the user, further failures of that check are not shown again.
 enum class ReportChannel { General, BackupCheck, ShutdownCheck, ExitCheck, Count };
 
 class Application : public WindowBase<Application> {
   public:
-    // `loadFormats` reads the user's regional formats again after a change of settings.
-    Application(HINSTANCE instance, RegionalFormats formats,
-                std::function<RegionalFormats()> loadFormats);
+    // Reads the user's regional formats again after a change of settings.
+    using FormatsLoader = RegionalFormats (*)();
+    Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats);
     ~Application();
 
     HINSTANCE Instance() const { return instance_; }
@@ -57,7 +60,7 @@ class Application : public WindowBase<Application> {
     bool Terminated() const { return terminated_; }
 
     // Calls a handler; a failure that escapes it is shown in the failure report.
-    void Invoke(ReportChannel channel, const std::function<void()>& handler) noexcept;
+    void Invoke(ReportChannel channel, HandlerCall handler) noexcept;
     void ShowFailure(ReportChannel channel, const std::string& message) noexcept;
 
     // The confirmation dialog: a modal Yes/No question captioned "Confirm".
@@ -107,7 +110,7 @@ class Application : public WindowBase<Application> {
     IconHolder smallIcon_;
     std::string title_;
     RegionalFormats formats_;
-    std::function<RegionalFormats()> loadFormats_;
+    FormatsLoader loadFormats_;
     HWND mainWindow_ = nullptr;
     bool showMainForm_ = false;
     bool terminated_ = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "control_subclasses.h"
@@ -43,14 +44,16 @@ DWORD StyleFor(const ControlLayout& control) {
 }  // namespace
 
 void CreateLayoutControls(HWND parent, HINSTANCE instance) {
+    // The controls reached by Tab first, in their order, then the rest in the table's.
     std::vector<const ControlLayout*> order;
-    for (const ControlLayout& control : kMainLayout) order.push_back(&control);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ControlLayout* a, const ControlLayout* b) {
-                         const int left = a->tabOrder < 0 ? 1000 : a->tabOrder;
-                         const int right = b->tabOrder < 0 ? 1000 : b->tabOrder;
-                         return left < right;
-                     });
+    for (int tab = 0; tab < static_cast<int>(std::size(kMainLayout)); ++tab) {
+        for (const ControlLayout& control : kMainLayout) {
+            if (control.tabOrder == tab) order.push_back(&control);
+        }
+    }
+    for (const ControlLayout& control : kMainLayout) {
+        if (control.tabOrder < 0) order.push_back(&control);
+    }
     bool firstTabStop = true;
     for (const ControlLayout* control : order) {
         DWORD style = StyleFor(*control);
@@ -59,9 +62,10 @@ void CreateLayoutControls(HWND parent, HINSTANCE instance) {
             firstTabStop = false;
         }
         const DWORD exStyle = control->kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        HWND child = CreateWindowExA(
-            exStyle, ClassFor(control->kind), control->text, style, 0, 0, 0, 0, parent,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)), instance, nullptr);
+        HWND child = CreateWindowExA(exStyle, ClassFor(control->kind), control->text, style, 0, 0,
+                                     0, 0, parent,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)),
+                                     instance, nullptr);
         if (control->kind == ControlKind::Edit) {
             SendMessageA(child, EM_SETLIMITTEXT, 0, 0);  // no limit of the program's own
         } else if (control->kind == ControlKind::Button) {

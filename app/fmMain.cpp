@@ -1,6 +1,7 @@
 // The main window TMain: its handlers and their wiring to the window's messages.
 #include "fmMain.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,14 @@ namespace kelvray {
 namespace {
 
 constexpr UINT kTrayIconId = 1;
+
+// Whether `runs` held the run; it holds it no more.
+bool TakeRun(std::vector<std::uint32_t>& runs, std::uint32_t runId) {
+    const auto found = std::find(runs.begin(), runs.end(), runId);
+    if (found == runs.end()) return false;
+    runs.erase(found);
+    return true;
+}
 
 }  // namespace
 
@@ -102,7 +111,7 @@ void TMain::SpeedButton2Click() {
         }
         // The status line waits for the archiver's end: only its exit code tells whether the
         // archive was written.
-        manualRuns_.insert(run);
+        manualRuns_.push_back(run);
     } catch (const std::exception&) {
         SetStatus(false);
     }
@@ -127,7 +136,7 @@ void TMain::Timer3Timer() {
         throw std::runtime_error(
             ArchiverLaunchFailureText(SystemErrorMessage(archiver_.LastLaunchError())));
     }
-    scheduledRuns_.insert(run);
+    scheduledRuns_.push_back(run);
     GuardRunningBackups();
 }
 
@@ -155,8 +164,8 @@ void TMain::ArchiverEnded(std::uint32_t runId) {
     const std::optional<std::uint32_t> exitCode = archiver_.TakeFinishedRun(runId);
     if (!exitCode) return;
     GuardRunningBackups();
-    if (manualRuns_.erase(runId) != 0) SetStatus(*exitCode == 0);
-    if (scheduledRuns_.erase(runId) != 0) {
+    if (TakeRun(manualRuns_, runId)) SetStatus(*exitCode == 0);
+    if (TakeRun(scheduledRuns_, runId)) {
         SetStatus(*exitCode == 0);
         if (*exitCode != 0) {
             application_.ShowFailure(ReportChannel::BackupCheck,

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "application.h"
@@ -102,8 +102,8 @@ class TMain : public WindowBase<TMain> {
          Edit6 = nullptr;
     HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
 
-    std::set<std::uint32_t> manualRuns_;     // "Backup now" runs: the status line only
-    std::set<std::uint32_t> scheduledRuns_;  // backup-check runs: a failure is also reported
+    std::vector<std::uint32_t> manualRuns_;     // "Backup now" runs: the status line only
+    std::vector<std::uint32_t> scheduledRuns_;  // backup-check runs: a failure is also reported
     int dpi_ = 96;
     HWND lastFocus_ = nullptr;
     UINT taskbarCreatedMessage_ = 0;

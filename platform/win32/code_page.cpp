@@ -3,6 +3,7 @@
 #include "kelvray/platform/code_page.h"
 
 #include <climits>
+#include <vector>
 
 namespace kelvray {
 
@@ -16,7 +17,9 @@ std::optional<std::string> Utf8ToCodePage(const std::string& utf8, UINT codePage
     const int wideLength =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Length, nullptr, 0);
     if (wideLength == 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+    // A vector, not a wide string: the wide string class would bring some 35 KB of the
+    // library into a program that has no other use for it.
+    std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
     if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Length, wide.data(),
                             wideLength) != wideLength) {
         return std::nullopt;

@@ -197,8 +197,9 @@ class MainWindowFixture : public ::testing::Test {
   protected:
     void SetUp() override { Create(); }
     void Create() {
+        FormatsAfterChange() = RegionalFormats{};
         application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{},
-                                                     [this] { return formatsAfterChange_; });
+                                                     [] { return FormatsAfterChange(); });
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<TMain>(
             *application_,
@@ -257,7 +258,11 @@ class MainWindowFixture : public ::testing::Test {
     FixedSettings settings_;
     RecordingTimers timers_;
     int expectedPowerOffs_ = 0;
-    RegionalFormats formatsAfterChange_;  // what a change of regional settings loads
+    // What a change of regional settings loads.
+    static RegionalFormats& FormatsAfterChange() {
+        static RegionalFormats formats;
+        return formats;
+    }
     std::unique_ptr<Application> application_;
     std::unique_ptr<TMain> main_;
 };

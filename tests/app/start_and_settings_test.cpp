@@ -53,7 +53,7 @@ TEST_F(SettingsChangeTest, TimeSeparatorChangedAfterStartIsUsedByTheNextCheck) {
     EXPECT_EQ(reports.Texts(), std::vector<std::string>{"'11h59' is not a valid time."})
         << "the separator before the change";
 
-    formatsAfterChange_.TimeSep = 'h';
+    FormatsAfterChange().TimeSep = 'h';
     SendMessageA(application_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
     Tick(kTimer3);
     EXPECT_EQ(archiver_.commandLines.size(), 1u) << "the next check did not take the new separator";

@@ -1,10 +1,11 @@
 // The user's regional items that time texts follow, and how they are built from raw locale items.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "kelvray/function_ref.h"
 
 namespace kelvray {
 
@@ -36,7 +37,7 @@ enum class LocaleItem {
 // What reading one item gave: its text, or nothing when the OS call failed. A platform reads a
 // character item into room for one character and a text item into room for 255, so an item that
 // does not fit comes back as a failure; the builder applies the same limits to whatever it gets.
-using LocaleItemReader = std::function<std::optional<std::string>(LocaleItem)>;
+using LocaleItemReader = FunctionRef<std::optional<std::string>(LocaleItem)>;
 
 // Builds the record from raw items by the reading rules: defaults for failed reads, the first
 // character of a character item, empty text items kept empty, number items parsed as whole

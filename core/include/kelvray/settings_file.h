@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "kelvray/function_ref.h"
 
 namespace kelvray {
 
@@ -67,7 +68,7 @@ bool IsUtf8Text(const SettingsValues& values);
 
 // One line from UTF-8 into the system's code page; nothing when a character of it has no place
 // there (the platform's conversion).
-using CodePageConversion = std::function<std::optional<std::string>(const std::string& utf8)>;
+using CodePageConversion = FunctionRef<std::optional<std::string>(const std::string& utf8)>;
 
 // The values as the user wrote them: for UTF-8 text, each line that holds a byte above 127 is
 // converted with `convert`; other files are returned unchanged. Throws ESettingsCharacterError
