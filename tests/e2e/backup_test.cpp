@@ -1,5 +1,6 @@
 // "Backup now": the confirmation, the archiver's exact command line, the status line set when
 // the archiver has ended, and a real ZIP written by the real 7-Zip console program.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ template <typename Base>
 class BackupFixture : public KelvrayFixture<Base> {
   protected:
     void SetUp() override {
-        if (NearMidnight())
-            GTEST_SKIP() << "the date stamp or the status time could straddle midnight";
+        // The archive's date stamp and the status line's time are read after the run, which
+        // takes up to a minute with the real 7-Zip.
+        WaitForClockRoom(std::chrono::seconds{0}, std::chrono::minutes{3});
     }
 
     // The recording stand-in as the archiver that the program finds in its current directory.
@@ -47,10 +49,7 @@ class BackupFixture : public KelvrayFixture<Base> {
 
     // "Backup now" clicked and its question answered; returns once the handler has returned.
     void BackUp(Answer answer) {
-        this->program->Click(kIdSpeedButton2);
-        HWND dialog = this->WaitForConfirmation("To process backup");
-        PostAnswer(dialog, answer);
-        this->program->WaitGone(dialog);
+        AnswerConfirmation(this->program->Main(), Question::kBackupNow, answer);
         this->program->Sync();
     }
 

@@ -377,6 +377,60 @@ void PostAnswer(HWND dialog, Answer answer) {
     }
 }
 
+namespace {
+
+struct QuestionWay {
+    const char* text;
+    void (*open)(HWND main);
+};
+
+QuestionWay WayOf(Question question) {
+    switch (question) {
+        case Question::kBackupNow:
+            return {"To process backup",
+                    [](HWND main) { PostClick(GetDlgItem(main, kIdSpeedButton2)); }};
+        case Question::kPowerOffNow:
+            return {"To shutdown computer now",
+                    [](HWND main) { PostDoubleClick(GetDlgItem(main, kIdEdit2)); }};
+    }
+    throw std::logic_error("unknown question");
+}
+
+void ExpectButton(HWND dialog, int id, const char* text) {
+    HWND button = GetDlgItem(dialog, id);
+    if (!button || TextOf(button) != text)
+        throw std::runtime_error(std::string("the confirmation has no \"") + text +
+                                 "\" button with the id " + std::to_string(id));
+}
+
+}  // namespace
+
+void AnswerConfirmation(HWND main, Question question, Answer answer,
+                        const std::function<void()>& whileOpen) {
+    const QuestionWay way = WayOf(question);
+    const DWORD processId = ProcessOf(main);
+    way.open(main);
+    HWND dialog = nullptr;
+    WaitOrThrow(
+        [&] {
+            dialog = FindTopLevel(processId, "#32770", kConfirmCaption, true);
+            return dialog != nullptr;
+        },
+        kWindowDeadline, std::string("the confirmation asking \"") + way.text + "\"");
+    const auto texts = StaticTexts(dialog);
+    if (std::find(texts.begin(), texts.end(), way.text) == texts.end())
+        throw std::runtime_error(std::string("the confirmation does not ask \"") + way.text + "\"");
+    ExpectButton(dialog, kIdConfirmYes, "&Yes");
+    ExpectButton(dialog, kIdConfirmNo, "&No");
+    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
+    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, Milliseconds{5000},
+                "\"&Yes\" to hold the focus as the confirmation opens");
+    if (whileOpen) whileOpen();
+    PostAnswer(dialog, answer);
+    WaitOrThrow([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kWindowDeadline,
+                std::string("the confirmation to close after ") + AnswerName(answer));
+}
+
 std::string MessageBoxText(HWND box) {
     HWND text = GetDlgItem(box, 0xFFFF);
     if (!text) throw std::runtime_error("the message box has no text control 0xFFFF");
@@ -712,10 +766,14 @@ std::optional<DWORD> Kelvray::WaitForExit(Milliseconds timeout) {
     return code;
 }
 
-bool NearMidnight(std::chrono::minutes margin) {
-    const int second = SecondOfDay();
-    const int limit = static_cast<int>(std::chrono::seconds(margin).count());
-    return second < limit || second >= 86400 - limit;
+void WaitForClockRoom(std::chrono::seconds before, std::chrono::seconds after) {
+    const auto fits = [&] {
+        const int second = SecondOfDay();
+        return second >= before.count() && second + after.count() < 86400;
+    };
+    if (fits()) return;
+    // Past the day's end the room comes with the next day, `before` after its start.
+    WaitOrThrow(fits, before + after + std::chrono::minutes{1}, "room on the clock for the test");
 }
 
 std::string TodayStamp() {

@@ -131,6 +131,16 @@ enum class Answer { kEnter, kEscape, kCloseButton, kAltF4 };
 const char* AnswerName(Answer answer);
 void PostAnswer(HWND dialog, Answer answer);
 
+// The program's two questions: "Backup now" clicked, and a double-click on the shutdown time.
+enum class Question { kBackupNow, kPowerOffNow };
+
+// Asks `question` in the program whose main window is `main` and answers it: the dialog is
+// checked as it opens (its text, "&Yes" as IDYES and "&No" as IDNO, and "&Yes" holding the
+// focus so that Enter answers Yes), `whileOpen` runs, `answer` is posted, and the call returns
+// once the dialog has gone. Throws std::runtime_error naming what was wrong or did not come.
+void AnswerConfirmation(HWND main, Question question, Answer answer,
+                        const std::function<void()>& whileOpen = nullptr);
+
 // The text of a message box: its static control 0xFFFF.
 std::string MessageBoxText(HWND box);
 // The texts of a dialog's static controls that hold text.
@@ -208,8 +218,11 @@ class Kelvray {
 };
 
 // The clock as the program sees it.
-// Whether now is within `margin` of local midnight, where a day-bound check could straddle it.
-bool NearMidnight(std::chrono::minutes margin = std::chrono::minutes{5});
+// The program compares times of the day without wrapping past midnight, and names its archive
+// with the day of its start, so a test whose field times lie up to `before` behind now and whose
+// ticks and readings lie up to `after` ahead must not straddle midnight. Returns at once when
+// they fit into today; otherwise waits, at most before + after, until they do.
+void WaitForClockRoom(std::chrono::seconds before, std::chrono::seconds after);
 // Today's local date as yyyymmdd.
 std::string TodayStamp();
 // The local time as a second of the day.

@@ -35,31 +35,11 @@ int AnswerQuestion(const std::string& name) {
         kWindowDeadline, "kelvray's main window");
     WaitOrThrow([&] { return FindTopLevel(0, kSentinelClass, nullptr, false) != nullptr; },
                 kWindowDeadline, "the sentinel's window");
-    const DWORD kelvray = ProcessOf(main);
-
-    PostDoubleClick(GetDlgItem(main, kIdEdit2));
-    HWND dialog = nullptr;
-    WaitOrThrow(
-        [&] {
-            return (dialog = FindTopLevel(kelvray, "#32770", kConfirmCaption, true)) != nullptr;
-        },
-        kWindowDeadline, "the confirmation dialog");
-    bool asks = false;
-    for (const std::string& text : StaticTexts(dialog))
-        asks = asks || text == "To shutdown computer now";
-    if (!asks) {
-        std::fprintf(stderr, "the confirmation dialog does not ask \"To shutdown computer now\"\n");
-        return 1;
-    }
-    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
-    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, Milliseconds{5000}, "the focus on Yes");
-
     std::printf("answering %s\n", name.c_str());
     std::fflush(stdout);
-    PostAnswer(dialog, answer);
+    AnswerConfirmation(main, Question::kPowerOffNow, answer);
     if (answer == Answer::kEnter) return 0;
 
-    WaitOrThrow([&] { return !IsWindow(dialog); }, kWindowDeadline, "the dialog to close");
     // An end of the session comes within a fraction of a second under Wine; over this window
     // kelvray must go on answering.
     const bool ended =

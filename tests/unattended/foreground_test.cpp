@@ -55,7 +55,6 @@ class ForegroundTest : public UnattendedTest {
   protected:
     void SetUp() override {
         UnattendedTest::SetUp();
-        if (IsSkipped()) return;
         other_ = std::make_unique<OtherProgram>();
     }
     void TearDown() override {
@@ -80,10 +79,7 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     FocusField(main, kIdEdit3);
 
     for (Answer answer : {Answer::kEnter, Answer::kEscape, Answer::kCloseButton}) {
-        program->Click(kIdSpeedButton2);
-        HWND dialog = WaitForConfirmation("To process backup");
-        PostAnswer(dialog, answer);
-        program->WaitGone(dialog);
+        AnswerConfirmation(main, Question::kBackupNow, answer);
         EXPECT_TRUE(MainInFront()) << "after " << AnswerName(answer) << " the foreground is "
                                    << ClassName(GetForegroundWindow());
         EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
@@ -97,8 +93,8 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     DismissReport(boxes[0]);
     EXPECT_TRUE(MainInFront()) << "after OK on a report the foreground is "
                                << ClassName(GetForegroundWindow());
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
-                        Milliseconds{5000}))
+    EXPECT_TRUE(
+        WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); }, Milliseconds{5000}))
         << "after OK on a report the focus did not come back to Edit3";
 }
 

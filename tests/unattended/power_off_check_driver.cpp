@@ -1,5 +1,7 @@
 // Works the running kelvray inside the throwaway Wine prefix of the shutdown-check test, where
 // the session's end takes every process with it, so the verdict is left to the watching script.
+//   power_off_check_driver clock-room          waits until the field times of the steps below
+//                                              and the minutes they take fit into the day
 //   power_off_check_driver sentinel SECONDS    a windowed program that only waits; exits 3 when
 //                                              its time runs out, so an earlier end came from
 //                                              outside
@@ -10,6 +12,7 @@
 //   power_off_check_driver shutdown-tick stays a shutdown time past and a not-shutdown-after
 //   power_off_check_driver shutdown-tick ends  time ahead, and the shutdown check's tick; "stays"
 //                                              then checks that kelvray goes on answering
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -44,18 +47,8 @@ void WaitForArchivers(DWORD kelvray, std::size_t count) {
 
 int BackupNow() {
     HWND main = KelvrayMain();
-    const DWORD kelvray = ProcessOf(main);
-    PostClick(GetDlgItem(main, kIdSpeedButton2));
-    HWND dialog = nullptr;
-    WaitOrThrow(
-        [&] {
-            return (dialog = FindTopLevel(kelvray, "#32770", kConfirmCaption, true)) != nullptr;
-        },
-        kWindowDeadline, "the confirmation dialog");
-    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
-    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, kWindowDeadline, "the focus on Yes");
-    PostAnswer(dialog, Answer::kEnter);
-    WaitForArchivers(kelvray, 1);
+    AnswerConfirmation(main, Question::kBackupNow, Answer::kEnter);
+    WaitForArchivers(ProcessOf(main), 1);
     std::printf("\"Backup now\" started the archiver\n");
     return 0;
 }
@@ -104,6 +97,10 @@ int main(int argc, char** argv) {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "sentinel" && argc == 3) return RunSentinel(std::atoi(argv[2]));
+        if (mode == "clock-room" && argc == 2) {
+            WaitForClockRoom(std::chrono::minutes{3}, std::chrono::minutes{3});
+            return 0;
+        }
         if (mode == "backup-now" && argc == 2) return BackupNow();
         if (mode == "backup-check" && argc == 2) return BackupCheck();
         if (mode == "archiver-ended" && argc == 2) return ArchiverEnded();
@@ -112,7 +109,8 @@ int main(int argc, char** argv) {
             if (expect == "stays" || expect == "ends") return ShutdownTick(expect == "stays");
         }
         std::fprintf(stderr,
-                     "usage: power_off_check_driver sentinel SECONDS | backup-now | backup-check |"
+                     "usage: power_off_check_driver clock-room | sentinel SECONDS | backup-now |"
+                     " backup-check |"
                      " archiver-ended | shutdown-tick stays|ends\n");
         return 2;
     } catch (const std::exception& failure) {
