@@ -24,9 +24,7 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
         WaitFor([&] { return folder.Exists(archive) && Archivers() == 0; }, Milliseconds{60000}))
         << archive << " was not written by an archiver that has ended";
     ASSERT_EQ(UnpackArchive(folder, archive), 0u) << "7-Zip cannot extract " << archive;
-    auto expected = FilesBelow(folder.At("data"));
-    for (auto& file : expected) file.first = "data\\" + file.first;
-    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+    EXPECT_EQ(FilesBelow(folder.At("unpacked")), FilesBelow(folder.At("data"), "data"));
     ASSERT_TRUE(WaitFor([&] { return program->Text(kIdLabel7) != kBlankStatus; }, kWindowDeadline));
     EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u)
         << program->Text(kIdLabel7);

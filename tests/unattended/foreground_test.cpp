@@ -68,6 +68,16 @@ class ForegroundTest : public UnattendedTest {
     bool InFront(HWND window) {
         return WaitFor([&] { return GetForegroundWindow() == window; }, Milliseconds{5000});
     }
+    // The other program in front, then a failing backup check: its report must come in front.
+    HWND ReportWhileTheOtherProgramIsInFront() {
+        SetForegroundWindow(other_->Window());
+        EXPECT_TRUE(InFront(other_->Window())) << "the other program did not come to the front";
+        Set(kIdEdit1, "bogus");
+        program->Tick(kTimer3);
+        HWND box = WaitForReports(program->ProcessId(), 1)[0];
+        EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
+        return box;
+    }
     std::unique_ptr<OtherProgram> other_;
 };
 
@@ -103,13 +113,7 @@ TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindo
     StartIdle();
     HWND main = program->Main();
     Hide();
-    SetForegroundWindow(other_->Window());
-    ASSERT_TRUE(InFront(other_->Window()));
-
-    Set(kIdEdit1, "bogus");
-    program->Tick(kTimer3);
-    HWND box = WaitForReports(program->ProcessId(), 1)[0];
-    EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
+    HWND box = ReportWhileTheOtherProgramIsInFront();
 
     SetForegroundWindow(other_->Window());
     ASSERT_TRUE(InFront(other_->Window()));
@@ -128,14 +132,7 @@ TEST_F(ForegroundTest, ReportWhileMinimisedComesToTheFront) {
     PostMessageA(program->Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     HWND application = ApplicationWindow(program->ProcessId());
     ASSERT_TRUE(WaitFor([&] { return IsIconic(application) != FALSE; }, kWindowDeadline));
-    SetForegroundWindow(other_->Window());
-    ASSERT_TRUE(InFront(other_->Window()));
-
-    Set(kIdEdit1, "bogus");
-    program->Tick(kTimer3);
-    HWND box = WaitForReports(program->ProcessId(), 1)[0];
-    EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
-    DismissReport(box);
+    DismissReport(ReportWhileTheOtherProgramIsInFront());
 }
 
 using SecondCopyTest = UnattendedTest;

@@ -14,9 +14,8 @@
 //                                              then checks that kelvray goes on answering
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
+#include <vector>
 
 #include "control_ids.h"
 #include "unattended_harness.h"
@@ -79,11 +78,7 @@ int ShutdownTick(bool stays) {
     if (!stays) return 0;
 
     Settle(main);
-    // An end of the session comes within a fraction of a second under Wine; over this window
-    // kelvray must go on answering.
-    const bool ended =
-        WaitFor([&] { return !Answers(main, Milliseconds{1000}); }, Milliseconds{3000});
-    if (ended || PowerOffRequested(ProcessOf(main))) {
+    if (!KeepsAnswering(main) || PowerOffRequested(ProcessOf(main))) {
         std::fprintf(stderr, "kelvray powered off at the tick\n");
         return 1;
     }
@@ -94,27 +89,24 @@ int ShutdownTick(bool stays) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        const std::string mode = argc > 1 ? argv[1] : "";
-        if (mode == "sentinel" && argc == 3) return RunSentinel(std::atoi(argv[2]));
-        if (mode == "clock-room" && argc == 2) {
-            WaitForClockRoom(std::chrono::minutes{3}, std::chrono::minutes{3});
-            return 0;
-        }
-        if (mode == "backup-now" && argc == 2) return BackupNow();
-        if (mode == "backup-check" && argc == 2) return BackupCheck();
-        if (mode == "archiver-ended" && argc == 2) return ArchiverEnded();
-        if (mode == "shutdown-tick" && argc == 3) {
-            const std::string expect = argv[2];
-            if (expect == "stays" || expect == "ends") return ShutdownTick(expect == "stays");
-        }
-        std::fprintf(stderr,
-                     "usage: power_off_check_driver clock-room | sentinel SECONDS | backup-now |"
-                     " backup-check |"
-                     " archiver-ended | shutdown-tick stays|ends\n");
-        return 2;
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "power_off_check_driver: %s\n", failure.what());
-        return 1;
-    }
+    return DriverMain(
+        argc, argv,
+        "power_off_check_driver clock-room | sentinel SECONDS | backup-now | backup-check |"
+        " archiver-ended | shutdown-tick stays|ends",
+        [](const std::vector<std::string>& arguments) -> std::optional<int> {
+            const std::string mode = arguments.empty() ? "" : arguments[0];
+            if (arguments.size() == 1) {
+                if (mode == "clock-room") {
+                    WaitForClockRoom(std::chrono::minutes{3}, std::chrono::minutes{3});
+                    return 0;
+                }
+                if (mode == "backup-now") return BackupNow();
+                if (mode == "backup-check") return BackupCheck();
+                if (mode == "archiver-ended") return ArchiverEnded();
+            }
+            if (arguments.size() == 2 && mode == "shutdown-tick" &&
+                (arguments[1] == "stays" || arguments[1] == "ends"))
+                return ShutdownTick(arguments[1] == "stays");
+            return {};
+        });
 }
