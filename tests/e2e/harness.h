@@ -141,7 +141,8 @@ enum class Question { kBackupNow, kPowerOffNow };
 // Asks `question` in the program whose main window is `main` and answers it: the dialog is
 // checked as it opens (its text, "&Yes" as IDYES and "&No" as IDNO, and "&Yes" holding the
 // focus so that Enter answers Yes), `whileOpen` runs, `answer` is posted, and the call returns
-// once the dialog has been destroyed. Throws std::runtime_error naming what was wrong or did not come.
+// once the dialog has been destroyed. Throws std::runtime_error naming what was wrong or did
+// not come.
 void AnswerConfirmation(HWND main, Question question, Answer answer,
                         const std::function<void()>& whileOpen = nullptr);
 
