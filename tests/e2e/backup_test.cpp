@@ -1,5 +1,6 @@
 // "Backup now": the confirmation, the archiver's exact command line, the status line set when
 // the archiver has ended, and a real ZIP written by the real 7-Zip console program.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ template <typename Base>
 class BackupFixture : public KelvrayFixture<Base> {
   protected:
     void SetUp() override {
-        if (NearMidnight())
-            GTEST_SKIP() << "the date stamp or the status time could straddle midnight";
+        // The archive's date stamp and the status line's time are read after the run, which
+        // takes up to a minute with the real 7-Zip.
+        WaitForClockRoom(std::chrono::seconds{0}, std::chrono::minutes{3});
     }
 
     // The recording stand-in as the archiver that the program finds in its current directory.
@@ -47,10 +49,7 @@ class BackupFixture : public KelvrayFixture<Base> {
 
     // "Backup now" clicked and its question answered; returns once the handler has returned.
     void BackUp(Answer answer) {
-        this->program->Click(kIdSpeedButton2);
-        HWND dialog = this->WaitForConfirmation("To process backup");
-        PostAnswer(dialog, answer);
-        this->program->WaitGone(dialog);
+        AnswerConfirmation(this->program->Main(), Question::kBackupNow, answer);
         this->program->Sync();
     }
 
@@ -69,6 +68,41 @@ class BackupFixture : public KelvrayFixture<Base> {
         return InkColour(this->program->Control(kIdLabel7), this->program->Main(),
                          Milliseconds{10000});
     }
+    // "Backup now" answered Yes; the status line then shows `prefix` and a time of the run, in
+    // `colour`, within `timeout`.
+    void BackUpExpecting(const char* prefix, const char* colour, Milliseconds timeout) {
+        const int asked = SecondOfDay();
+        BackUp(Answer::kEnter);
+        const std::string status = WaitForStatus(timeout);
+        EXPECT_TRUE(IsPrefixAndTimeBetween(status, prefix, asked, SecondOfDay())) << status;
+        EXPECT_EQ(StatusColour(), colour);
+    }
+
+    // The sample tree as the source, the destination's base in the folder "archives".
+    void StartWithTheSampleSource() {
+        MakeSampleSource(this->folder);
+        this->folder.MakeFolder("archives");
+        this->StartWith(Settings(this->folder.At("archives\\day-"), this->folder.At("data")));
+    }
+    // Today's archive in "archives", unpacked with `archiver`, holds the sample tree as it is.
+    void ExpectTodaysArchiveHoldsTheSource(const std::string& archiver) {
+        // 7-Zip gives an archive name without an extension the extension of its type.
+        const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
+        const auto bytes = this->folder.Read(archive);
+        ASSERT_TRUE(bytes.has_value()) << archive << " was not written";
+        EXPECT_EQ(bytes->substr(0, 4), std::string("PK\x03\x04")) << "not a ZIP archive";
+        ASSERT_EQ(UnpackArchive(this->folder, archive, archiver), 0u);
+        EXPECT_EQ(FilesBelow(this->folder.At("unpacked")),
+                  FilesBelow(this->folder.At("data"), "data"));
+    }
+
+    // Where the program would find a 7z.exe before any other place.
+    static bool ArchiverBesideTheProgram() {
+        const std::string exe = KelvrayExe();
+        return GetFileAttributesA((exe.substr(0, exe.find_last_of('\\')) + "\\7z.exe").c_str()) !=
+               INVALID_FILE_ATTRIBUTES;
+    }
+
     void WaitForFirstFocus() {
         HWND main = this->program->Main();
         ASSERT_TRUE(WaitFor([&] { return FocusOf(main) == this->program->Control(kIdEdit1); },
@@ -219,49 +253,22 @@ INSTANTIATE_TEST_SUITE_P(ExitCodes, ArchiverEndTest, ::testing::ValuesIn(kArchiv
 
 TEST_F(BackupTest, RealArchiverWritesTheZipWithTheSourcesFiles) {
     folder.CopyIn(RealArchiverExe(), "7z.exe");
-    MakeSampleSource(folder);
-    folder.MakeFolder("archives");
-    StartWith(Settings(folder.At("archives\\day-"), folder.At("data")));
-
-    const int asked = SecondOfDay();
-    BackUp(Answer::kEnter);
-    const std::string status = WaitForStatus(Milliseconds{60000});
-    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
-    EXPECT_EQ(StatusColour(), "green");
-
-    // 7-Zip gives an archive name without an extension the extension of its type.
-    const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
-    const auto bytes = folder.Read(archive);
-    ASSERT_TRUE(bytes.has_value()) << archive << " was not written";
-    EXPECT_EQ(bytes->substr(0, 4), std::string("PK\x03\x04")) << "not a ZIP archive";
-
-    ASSERT_EQ(UnpackArchive(folder, archive), 0u);
-    auto expected = FilesBelow(folder.At("data"));
-    for (auto& file : expected) file.first = "data\\" + file.first;
-    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+    StartWithTheSampleSource();
+    BackUpExpecting(kFinished, "green", Milliseconds{60000});
+    ExpectTodaysArchiveHoldsTheSource(folder.At("7z.exe"));
 }
 
 TEST_F(BackupTest, RealArchiverWithAMissingSourceEndsInFail) {
     folder.CopyIn(RealArchiverExe(), "7z.exe");
     StartWith(Settings(folder.At("day-"), folder.At("missing")));
-    const int asked = SecondOfDay();
-    BackUp(Answer::kEnter);
-    const std::string status = WaitForStatus(Milliseconds{60000});
-    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFail, asked, SecondOfDay())) << status;
-    EXPECT_EQ(StatusColour(), "red");
+    BackUpExpecting(kFail, "red", Milliseconds{60000});
 }
 
 TEST_F(BackupTest, NoArchiverToBeFoundFailsAtOnce) {
-    const std::string exe = KelvrayExe();
-    ASSERT_EQ(GetFileAttributesA((exe.substr(0, exe.find_last_of('\\')) + "\\7z.exe").c_str()),
-              INVALID_FILE_ATTRIBUTES)
+    ASSERT_FALSE(ArchiverBesideTheProgram())
         << "a 7z.exe stands beside kelvray.exe, where the program would find it";
     StartWith(Settings(folder.At("day-"), folder.At("data")));
-    const int asked = SecondOfDay();
-    BackUp(Answer::kEnter);
-    const std::string status = WaitForStatus(Milliseconds{2000});
-    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFail, asked, SecondOfDay())) << status;
-    EXPECT_EQ(StatusColour(), "red");
+    BackUpExpecting(kFail, "red", Milliseconds{2000});
 }
 
 // 7-Zip where its installer puts it, with none on the usual search path: found there, with the
@@ -279,28 +286,13 @@ const InstalledArchiverCase kInstalledArchiverCases[] = {
 using InstalledArchiverTest = BackupTableTest<InstalledArchiverCase>;
 
 TEST_P(InstalledArchiverTest, BackupNowWritesTheZip) {
-    const std::string exe = KelvrayExe();
-    ASSERT_EQ(GetFileAttributesA((exe.substr(0, exe.find_last_of('\\')) + "\\7z.exe").c_str()),
-              INVALID_FILE_ATTRIBUTES)
+    ASSERT_FALSE(ArchiverBesideTheProgram())
         << "a 7z.exe stands beside kelvray.exe, on the usual search path";
     ASSERT_FALSE(ArchiverInstalled()) << "an earlier test left 7-Zip installed";
     const InstalledArchiver installed(GetParam().registry);
-    MakeSampleSource(folder);
-    folder.MakeFolder("archives");
-    StartWith(Settings(folder.At("archives\\day-"), folder.At("data")));
-
-    const int asked = SecondOfDay();
-    BackUp(Answer::kEnter);
-    const std::string status = WaitForStatus(Milliseconds{60000});
-    EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
-    EXPECT_EQ(StatusColour(), "green");
-
-    const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
-    ASSERT_TRUE(folder.Exists(archive)) << archive << " was not written";
-    ASSERT_EQ(UnpackArchive(folder, archive, installed.Exe()), 0u);
-    auto expected = FilesBelow(folder.At("data"));
-    for (auto& file : expected) file.first = "data\\" + file.first;
-    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+    StartWithTheSampleSource();
+    BackUpExpecting(kFinished, "green", Milliseconds{60000});
+    ExpectTodaysArchiveHoldsTheSource(installed.Exe());
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, InstalledArchiverTest,
@@ -344,9 +336,7 @@ TEST_P(SettingsEncodingTest, SourceWithAnUmlautIsBackedUp) {
     const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
     ASSERT_TRUE(folder.Exists(archive)) << archive << " was not written";
     ASSERT_EQ(UnpackArchive(folder, archive), 0u);
-    auto expected = FilesBelow(source.Path());
-    for (auto& file : expected) file.first = "J\xF6rg\\" + file.first;
-    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+    EXPECT_EQ(FilesBelow(folder.At("unpacked")), FilesBelow(source.Path(), "J\xF6rg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SettingsEncodingTest, ::testing::ValuesIn(kEncodingCases),

@@ -228,9 +228,12 @@ void TestFolder::CopyIn(const std::string& source, const std::string& name) cons
         throw std::runtime_error(LastErrorText("copying " + source));
 }
 
-std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder) {
+std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder,
+                                                            const std::string& under) {
     std::vector<std::pair<std::string, std::string>> files;
     CollectFiles(folder, "", files);
+    if (!under.empty())
+        for (auto& file : files) file.first = under + "\\" + file.first;
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -346,35 +349,96 @@ void PostCloseButton(HWND window) {
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
+namespace {
+
+struct AnswerWay {
+    Answer answer;
+    const char* name;      // in test names and messages
+    const char* argument;  // on a driver's command line
+    void (*post)(HWND dialog);
+};
+
+const AnswerWay kAnswerWays[] = {
+    {Answer::kEnter, "Enter", "enter", [](HWND dialog) { PostKey(dialog, VK_RETURN); }},
+    {Answer::kEscape, "Escape", "escape", [](HWND dialog) { PostKey(dialog, VK_ESCAPE); }},
+    {Answer::kCloseButton, "CloseButton", "close", PostCloseButton},
+    {Answer::kAltF4, "AltF4", "alt-f4", PostAltF4},
+};
+
+const AnswerWay& WayOf(Answer answer) {
+    for (const AnswerWay& way : kAnswerWays)
+        if (way.answer == answer) return way;
+    throw std::logic_error("unknown answer");
+}
+
+struct QuestionWay {
+    Question question;
+    const char* text;
+    void (*open)(HWND main);
+};
+
+const QuestionWay kQuestionWays[] = {
+    {Question::kBackupNow, "To process backup",
+     [](HWND main) { PostClick(GetDlgItem(main, kIdSpeedButton2)); }},
+    {Question::kPowerOffNow, "To shutdown computer now",
+     [](HWND main) { PostDoubleClick(GetDlgItem(main, kIdEdit2)); }},
+};
+
+const QuestionWay& WayOf(Question question) {
+    for (const QuestionWay& way : kQuestionWays)
+        if (way.question == question) return way;
+    throw std::logic_error("unknown question");
+}
+
+void ExpectButton(HWND dialog, int id, const char* text) {
+    HWND button = GetDlgItem(dialog, id);
+    if (!button || TextOf(button) != text)
+        throw std::runtime_error(std::string("the confirmation has no \"") + text +
+                                 "\" button with the id " + std::to_string(id));
+}
+
+}  // namespace
+
 const char* AnswerName(Answer answer) {
-    switch (answer) {
-        case Answer::kEnter:
-            return "Enter";
-        case Answer::kEscape:
-            return "Escape";
-        case Answer::kCloseButton:
-            return "CloseButton";
-        case Answer::kAltF4:
-            return "AltF4";
-    }
-    return "?";
+    return WayOf(answer).name;
+}
+
+std::optional<Answer> AnswerFromArgument(const std::string& argument) {
+    for (const AnswerWay& way : kAnswerWays)
+        if (argument == way.argument) return way.answer;
+    return std::nullopt;
 }
 
 void PostAnswer(HWND dialog, Answer answer) {
-    switch (answer) {
-        case Answer::kEnter:
-            PostKey(dialog, VK_RETURN);
-            break;
-        case Answer::kEscape:
-            PostKey(dialog, VK_ESCAPE);
-            break;
-        case Answer::kCloseButton:
-            PostCloseButton(dialog);
-            break;
-        case Answer::kAltF4:
-            PostAltF4(dialog);
-            break;
-    }
+    WayOf(answer).post(dialog);
+}
+
+void AnswerConfirmation(HWND main, Question question, Answer answer,
+                        const std::function<void()>& whileOpen) {
+    const QuestionWay& way = WayOf(question);
+    const DWORD processId = ProcessOf(main);
+    way.open(main);
+    HWND dialog = nullptr;
+    WaitOrThrow(
+        [&] {
+            dialog = FindTopLevel(processId, "#32770", kConfirmCaption, true);
+            return dialog != nullptr;
+        },
+        kWindowDeadline, std::string("the confirmation asking \"") + way.text + "\"");
+    const auto texts = StaticTexts(dialog);
+    if (std::find(texts.begin(), texts.end(), way.text) == texts.end())
+        throw std::runtime_error(std::string("the confirmation does not ask \"") + way.text + "\"");
+    ExpectButton(dialog, kIdConfirmYes, "&Yes");
+    ExpectButton(dialog, kIdConfirmNo, "&No");
+    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
+    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, Milliseconds{5000},
+                "\"&Yes\" to hold the focus as the confirmation opens");
+    if (whileOpen) whileOpen();
+    PostAnswer(dialog, answer);
+    // Destroyed, not only hidden: Wine takes a second or two to unmap a window on a display
+    // without a window manager, and the program answers nothing until then.
+    WaitOrThrow([&] { return !IsWindow(dialog); }, kWindowDeadline,
+                std::string("the confirmation to close after ") + AnswerName(answer));
 }
 
 std::string MessageBoxText(HWND box) {
@@ -456,6 +520,25 @@ std::string InkColour(HWND control, HWND topLevel, Milliseconds timeout) {
         },
         timeout);
     return verdict.empty() ? seen : verdict;
+}
+
+bool KeepsAnswering(HWND main) {
+    return !WaitFor([&] { return !Answers(main, Milliseconds{1000}); }, Milliseconds{3000});
+}
+
+int DriverMain(int argc, char** argv, const char* usage,
+               const std::function<std::optional<int>(const std::vector<std::string>&)>& run) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    try {
+        if (arguments.size() == 2 && arguments[0] == "sentinel")
+            return RunSentinel(std::stoi(arguments[1]));
+        if (const auto code = run(arguments)) return *code;
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "driver", failure.what());
+        return 1;
+    }
 }
 
 std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName) {
@@ -712,10 +795,14 @@ std::optional<DWORD> Kelvray::WaitForExit(Milliseconds timeout) {
     return code;
 }
 
-bool NearMidnight(std::chrono::minutes margin) {
-    const int second = SecondOfDay();
-    const int limit = static_cast<int>(std::chrono::seconds(margin).count());
-    return second < limit || second >= 86400 - limit;
+void WaitForClockRoom(std::chrono::seconds before, std::chrono::seconds after) {
+    const auto fits = [&] {
+        const int second = SecondOfDay();
+        return second >= before.count() && second + after.count() < 86400;
+    };
+    if (fits()) return;
+    // Past the day's end the room comes with the next day, `before` after its start.
+    WaitOrThrow(fits, before + after + std::chrono::minutes{1}, "room on the clock for the test");
 }
 
 std::string TodayStamp() {

@@ -94,8 +94,10 @@ class InstalledArchiver {
 // either view: what a test that wants no 7z.exe anywhere checks first.
 bool ArchiverInstalled();
 
-// Every file below `folder`, as relative path and bytes, sorted by path.
-std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder);
+// Every file below `folder`, as relative path and bytes, sorted by path; with `under`, each path
+// starts with that folder, as an archive of `folder` holds them.
+std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder,
+                                                            const std::string& under = "");
 
 // Window queries. A process id of 0 matches any process.
 std::string ClassName(HWND window);
@@ -129,7 +131,20 @@ void PostCloseButton(HWND window);
 // The ways to answer the confirmation dialog: Enter, Escape, the caption's close button, Alt+F4.
 enum class Answer { kEnter, kEscape, kCloseButton, kAltF4 };
 const char* AnswerName(Answer answer);
+// The answer that a driver's command line names: enter, escape, close or alt-f4.
+std::optional<Answer> AnswerFromArgument(const std::string& argument);
 void PostAnswer(HWND dialog, Answer answer);
+
+// The program's two questions: "Backup now" clicked, and a double-click on the shutdown time.
+enum class Question { kBackupNow, kPowerOffNow };
+
+// Asks `question` in the program whose main window is `main` and answers it: the dialog is
+// checked as it opens (its text, "&Yes" as IDYES and "&No" as IDNO, and "&Yes" holding the
+// focus so that Enter answers Yes), `whileOpen` runs, `answer` is posted, and the call returns
+// once the dialog has been destroyed. Throws std::runtime_error naming what was wrong or did
+// not come.
+void AnswerConfirmation(HWND main, Question question, Answer answer,
+                        const std::function<void()>& whileOpen = nullptr);
 
 // The text of a message box: its static control 0xFFFF.
 std::string MessageBoxText(HWND box);
@@ -159,6 +174,17 @@ DWORD RunToEnd(std::string commandLine, const std::string& folder);
 // when its time runs out, so that an end before that came from outside.
 int RunSentinel(int seconds);
 inline constexpr const char* kSentinelClass = "KelvraySentinel";
+
+// Whether the program goes on answering over the seconds in which Wine would end the session
+// after a power-off request (it does so within a fraction of a second).
+bool KeepsAnswering(HWND main);
+
+// The main function of a driver that a script runs in a throwaway prefix, where the verdict is
+// the script's: "sentinel SECONDS" runs RunSentinel; other arguments go to `run`, which returns
+// the exit code, or nullopt for arguments it does not take, and then `usage` is printed and 2
+// returned. An exception is printed and returns 1.
+int DriverMain(int argc, char** argv, const char* usage,
+               const std::function<std::optional<int>(const std::vector<std::string>&)>& run);
 
 // Processes named `exeName` whose parent is `parentId`.
 std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName);
@@ -208,8 +234,11 @@ class Kelvray {
 };
 
 // The clock as the program sees it.
-// Whether now is within `margin` of local midnight, where a day-bound check could straddle it.
-bool NearMidnight(std::chrono::minutes margin = std::chrono::minutes{5});
+// The program compares times of the day without wrapping past midnight, and names its archive
+// with the day of its start, so a test whose field times lie up to `before` behind now and whose
+// ticks and readings lie up to `after` ahead must not straddle midnight. Returns at once when
+// they fit into today; otherwise waits, at most before + after, until they do.
+void WaitForClockRoom(std::chrono::seconds before, std::chrono::seconds after);
 // Today's local date as yyyymmdd.
 std::string TodayStamp();
 // The local time as a second of the day.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -32,22 +31,6 @@ class KelvrayFixture : public Base {
         EXPECT_EQ(program->Close(), std::optional<DWORD>(0))
             << "kelvray did not end by itself with exit code 0 when its window was closed";
         program.reset();
-    }
-
-    // The confirmation dialog asking `question`, checked as it opens: its buttons, and Yes
-    // holding the focus so that Enter answers Yes.
-    HWND WaitForConfirmation(const std::string& question) {
-        HWND dialog = program->WaitForDialog(kConfirmCaption);
-        const auto texts = StaticTexts(dialog);
-        EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end())
-            << "the confirmation dialog does not ask \"" << question << "\"";
-        HWND yes = GetDlgItem(dialog, kIdConfirmYes);
-        HWND no = GetDlgItem(dialog, kIdConfirmNo);
-        EXPECT_TRUE(yes && TextOf(yes) == "&Yes") << "no \"&Yes\" button with the id IDYES";
-        EXPECT_TRUE(no && TextOf(no) == "&No") << "no \"&No\" button with the id IDNO";
-        EXPECT_TRUE(WaitFor([&] { return FocusOf(dialog) == yes; }, Milliseconds{5000}))
-            << "\"&Yes\" does not hold the focus when the dialog opens";
-        return dialog;
     }
 
     TestFolder folder;

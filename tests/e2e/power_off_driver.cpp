@@ -1,9 +1,8 @@
 // The power-off test's hands inside its throwaway Wine prefix, where the session's end takes
 // every process with it, so the verdict is left to the script that watches from Linux.
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
+#include <vector>
 
 #include "control_ids.h"
 #include "harness.h"
@@ -15,56 +14,18 @@ using namespace kelvray::e2e;
 
 // Double-clicks Edit2 of the running kelvray and answers the question with enter, escape, close
 // or alt-f4; for every answer but Yes, kelvray must go on running.
-int AnswerQuestion(const std::string& name) {
-    Answer answer;
-    if (name == "enter") {
-        answer = Answer::kEnter;
-    } else if (name == "escape") {
-        answer = Answer::kEscape;
-    } else if (name == "close") {
-        answer = Answer::kCloseButton;
-    } else if (name == "alt-f4") {
-        answer = Answer::kAltF4;
-    } else {
-        std::fprintf(stderr, "unknown answer %s\n", name.c_str());
-        return 2;
-    }
+int AnswerQuestion(const std::string& name, Answer answer) {
     HWND main = nullptr;
     WaitOrThrow(
         [&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, true)) != nullptr; },
         kWindowDeadline, "kelvray's main window");
     WaitOrThrow([&] { return FindTopLevel(0, kSentinelClass, nullptr, false) != nullptr; },
                 kWindowDeadline, "the sentinel's window");
-    const DWORD kelvray = ProcessOf(main);
-
-    PostDoubleClick(GetDlgItem(main, kIdEdit2));
-    HWND dialog = nullptr;
-    WaitOrThrow(
-        [&] {
-            return (dialog = FindTopLevel(kelvray, "#32770", kConfirmCaption, true)) != nullptr;
-        },
-        kWindowDeadline, "the confirmation dialog");
-    bool asks = false;
-    for (const std::string& text : StaticTexts(dialog))
-        asks = asks || text == "To shutdown computer now";
-    if (!asks) {
-        std::fprintf(stderr, "the confirmation dialog does not ask \"To shutdown computer now\"\n");
-        return 1;
-    }
-    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
-    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, Milliseconds{5000}, "the focus on Yes");
-
     std::printf("answering %s\n", name.c_str());
     std::fflush(stdout);
-    PostAnswer(dialog, answer);
+    AnswerConfirmation(main, Question::kPowerOffNow, answer);
     if (answer == Answer::kEnter) return 0;
-
-    WaitOrThrow([&] { return !IsWindow(dialog); }, kWindowDeadline, "the dialog to close");
-    // An end of the session comes within a fraction of a second under Wine; over this window
-    // kelvray must go on answering.
-    const bool ended =
-        WaitFor([&] { return !Answers(main, Milliseconds{1000}); }, Milliseconds{3000});
-    if (ended) {
+    if (!KeepsAnswering(main)) {
         std::fprintf(stderr, "kelvray stopped answering after %s\n", name.c_str());
         return 1;
     }
@@ -75,14 +36,11 @@ int AnswerQuestion(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        const std::string mode = argc > 1 ? argv[1] : "";
-        if (mode == "sentinel" && argc == 3) return RunSentinel(std::atoi(argv[2]));
-        if (mode == "answer" && argc == 3) return AnswerQuestion(argv[2]);
-        std::fprintf(stderr, "usage: power_off_driver sentinel SECONDS | answer ANSWER\n");
-        return 2;
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "power_off_driver: %s\n", failure.what());
-        return 1;
-    }
+    return DriverMain(argc, argv, "power_off_driver sentinel SECONDS | answer ANSWER",
+                      [](const std::vector<std::string>& arguments) -> std::optional<int> {
+                          if (arguments.size() != 2 || arguments[0] != "answer") return {};
+                          const auto answer = AnswerFromArgument(arguments[1]);
+                          if (!answer) return {};
+                          return AnswerQuestion(arguments[1], *answer);
+                      });
 }

@@ -1,5 +1,6 @@
 // Start-up as the user sees it: fields from the settings file, the window's place, size and
 // owner, and the keyboard's way through the fields.
+#include <chrono>
 #include <string>
 
 #include "kelvray_test.h"
@@ -36,7 +37,8 @@ const SettingsCase kSettingsCases[] = {
 using SettingsFileTest = KelvrayTableTest<SettingsCase>;
 
 TEST_P(SettingsFileTest, FieldsHoldTheSettingsLines) {
-    if (NearMidnight()) GTEST_SKIP() << "the date stamp could change during the test";
+    // The date stamp that the program reads as it starts is compared with today's.
+    WaitForClockRoom(std::chrono::seconds{0}, std::chrono::minutes{1});
     const SettingsCase& row = GetParam();
     StartWith(row.bytes);
     EXPECT_EQ(program->Text(kIdEdit1), row.edit1);

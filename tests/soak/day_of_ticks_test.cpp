@@ -1,6 +1,7 @@
 // A whole day of schedule-check ticks posted to one running kelvray, with fields that fail and
 // fields that act, and its handles, GDI and USER objects and memory compared before and after.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,11 +18,14 @@ namespace {
 
 using e2e::kWindowDeadline;
 
-// Times that stay on one side of now for the whole run, which is kept clear of midnight.
+// Times that stay on one side of now for the whole run, which is kept clear of midnight: it
+// starts once the scheduled backup's time a minute back and the run's length ahead (some three
+// minutes here; eight leave room for a machine more than twice as slow) both fit into the day.
 constexpr const char* kAhead = "23:59:59";
 constexpr const char* kLongPast = "00:00:01";
 constexpr const char* kPastToo = "00:00:02";
-const auto kMidnightMargin = std::chrono::minutes{15};
+constexpr std::chrono::minutes kRoomBefore{2};
+constexpr std::chrono::minutes kRoomAfter{8};
 
 // Texts that are not times, taken in turn. A blank Edit6 is not a failure, so it has its own.
 const char* const kBadTimes[] = {"25:61", "soon", "", "7 o'clock"};
@@ -43,10 +47,7 @@ std::string TimeText(int secondOfDay) {
 
 class DayOfTicksTest : public e2e::KelvrayTest {
   protected:
-    void SetUp() override {
-        if (e2e::NearMidnight(kMidnightMargin))
-            GTEST_SKIP() << "the fixed times of the day would change sides at midnight";
-    }
+    void SetUp() override { e2e::WaitForClockRoom(kRoomBefore, kRoomAfter); }
 
     // ---- The program's state as the day sees it ----
 
@@ -243,12 +244,9 @@ class DayOfTicksTest : public e2e::KelvrayTest {
         folder.Write("archiver-exit-code.txt", succeeds ? "0" : "2");
         const std::size_t before = Runs();
         const int asked = e2e::SecondOfDay();
-        program->Click(kIdSpeedButton2);
-        HWND dialog = WaitForConfirmation("To process backup");
         // The checks go on while the question is open.
-        TickMinute(minute);
-        e2e::PostAnswer(dialog, e2e::Answer::kEnter);
-        program->WaitGone(dialog);
+        e2e::AnswerConfirmation(program->Main(), e2e::Question::kBackupNow, e2e::Answer::kEnter,
+                                [&] { TickMinute(minute); });
         e2e::WaitOrThrow([&] { return Runs() == before + 1; }, kWindowDeadline,
                          "the archiver run of \"Backup now\"");
         const std::string prefix = succeeds ? "Backup Finished " : "Backup Fail ";

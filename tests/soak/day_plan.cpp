@@ -2,6 +2,7 @@
 // once, near the end, because they switch a check off for the rest of the run.
 #include "day_plan.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -85,37 +86,25 @@ int SpanOf(Episode episode) {
 }
 
 const char* EpisodeName(Episode episode) {
-    switch (episode) {
-        case Episode::kQuiet:
-            return "quiet";
-        case Episode::kBadBackupTime:
-            return "bad backup time";
-        case Episode::kBadShutdownTime:
-            return "bad shutdown time";
-        case Episode::kBadNotAfterTime:
-            return "bad not-shutdown-after time";
-        case Episode::kShutdownWindowOver:
-            return "shutdown window over";
-        case Episode::kBadExitTime:
-            return "bad exit time";
-        case Episode::kBlankExitTime:
-            return "blank exit time";
-        case Episode::kTwoChecksFail:
-            return "two checks fail";
-        case Episode::kRepeatedFailure:
-            return "repeated failure";
-        case Episode::kBackupNow:
-            return "backup now";
-        case Episode::kHideAndShow:
-            return "hide and show";
-        case Episode::kBackupCheckActs:
-            return "backup check acts";
-        case Episode::kNoShutdown:
-            return "no shutdown";
-        case Episode::kExitAtEnd:
-            return "exit at end";
-    }
-    return "?";
+    // In the order of the enumeration.
+    static const char* const kNames[] = {
+        "quiet",
+        "bad backup time",
+        "bad shutdown time",
+        "bad not-shutdown-after time",
+        "shutdown window over",
+        "bad exit time",
+        "blank exit time",
+        "two checks fail",
+        "repeated failure",
+        "backup now",
+        "hide and show",
+        "backup check acts",
+        "no shutdown",
+        "exit at end",
+    };
+    static_assert(std::size(kNames) == static_cast<std::size_t>(Episode::kExitAtEnd) + 1);
+    return kNames[static_cast<std::size_t>(episode)];
 }
 
 }  // namespace kelvray::soak

@@ -13,8 +13,8 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     folder.CopyIn(RealArchiverExe(), "7z.exe");
     MakeSampleSource(folder);
     folder.MakeFolder("archives");
-    StartWith(folder.At("archives\\day-") + "\r\n" + folder.At("data") + "\r\n" + ClockText(30) +
-              "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n");
+    StartWith(folder.At("archives\\day-") + "\r\n" + folder.At("data") + "\r\n" +
+              DistantClockText() + "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n");
 
     Set(kIdEdit1, ClockText(-1));
     TickAndSettle(kTimer3);
@@ -24,12 +24,12 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
         WaitFor([&] { return folder.Exists(archive) && Archivers() == 0; }, Milliseconds{60000}))
         << archive << " was not written by an archiver that has ended";
     ASSERT_EQ(UnpackArchive(folder, archive), 0u) << "7-Zip cannot extract " << archive;
-    auto expected = FilesBelow(folder.At("data"));
-    for (auto& file : expected) file.first = "data\\" + file.first;
-    EXPECT_EQ(FilesBelow(folder.At("unpacked")), expected);
+    EXPECT_EQ(FilesBelow(folder.At("unpacked")), FilesBelow(folder.At("data"), "data"));
     ASSERT_TRUE(WaitFor([&] { return program->Text(kIdLabel7) != kBlankStatus; }, kWindowDeadline));
-    EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u) << program->Text(kIdLabel7);
-    EXPECT_EQ(InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000}), "green");
+    EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u)
+        << program->Text(kIdLabel7);
+    EXPECT_EQ(InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000}),
+              "green");
 
     // The check is spent: with a held stand-in in 7-Zip's place, a launch would show as a run.
     PutStandIn(true);

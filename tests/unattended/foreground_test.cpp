@@ -55,7 +55,6 @@ class ForegroundTest : public UnattendedTest {
   protected:
     void SetUp() override {
         UnattendedTest::SetUp();
-        if (IsSkipped()) return;
         other_ = std::make_unique<OtherProgram>();
     }
     void TearDown() override {
@@ -69,13 +68,15 @@ class ForegroundTest : public UnattendedTest {
     bool InFront(HWND window) {
         return WaitFor([&] { return GetForegroundWindow() == window; }, Milliseconds{5000});
     }
-    // With the other program in front, a failing backup tick opens a report; returns it.
-    HWND ReportWithTheOtherProgramInFront() {
+    // The other program in front, then a failing backup check: its report must come in front.
+    HWND ReportWhileTheOtherProgramIsInFront() {
         SetForegroundWindow(other_->Window());
-        EXPECT_TRUE(InFront(other_->Window()));
+        EXPECT_TRUE(InFront(other_->Window())) << "the other program did not come to the front";
         Set(kIdEdit1, "bogus");
         program->Tick(kTimer3);
-        return WaitForReports(program->ProcessId(), 1)[0];
+        HWND box = WaitForReports(program->ProcessId(), 1)[0];
+        EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
+        return box;
     }
     std::unique_ptr<OtherProgram> other_;
 };
@@ -88,10 +89,7 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     FocusField(main, kIdEdit3);
 
     for (Answer answer : {Answer::kEnter, Answer::kEscape, Answer::kCloseButton}) {
-        program->Click(kIdSpeedButton2);
-        HWND dialog = WaitForConfirmation("To process backup");
-        PostAnswer(dialog, answer);
-        program->WaitGone(dialog);
+        AnswerConfirmation(main, Question::kBackupNow, answer);
         EXPECT_TRUE(MainInFront()) << "after " << AnswerName(answer) << " the foreground is "
                                    << ClassName(GetForegroundWindow());
         EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
@@ -115,8 +113,7 @@ TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindo
     StartIdle();
     HWND main = program->Main();
     Hide();
-    HWND box = ReportWithTheOtherProgramInFront();
-    EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
+    HWND box = ReportWhileTheOtherProgramIsInFront();
 
     SetForegroundWindow(other_->Window());
     ASSERT_TRUE(InFront(other_->Window()));
@@ -135,9 +132,7 @@ TEST_F(ForegroundTest, ReportWhileMinimisedComesToTheFront) {
     PostMessageA(program->Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     HWND application = ApplicationWindow(program->ProcessId());
     ASSERT_TRUE(WaitFor([&] { return IsIconic(application) != FALSE; }, kWindowDeadline));
-    HWND box = ReportWithTheOtherProgramInFront();
-    EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
-    DismissReport(box);
+    DismissReport(ReportWhileTheOtherProgramIsInFront());
 }
 
 using SecondCopyTest = UnattendedTest;

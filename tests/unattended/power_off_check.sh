@@ -11,13 +11,6 @@ driver_exe=$2
 fake_archiver_exe=$3
 source "$(dirname "$0")/../e2e/throwaway_prefix.sh"
 
-# The driver sets times up to two minutes on either side of now, which must not wrap around.
-second=$((10#$(date +%H) * 3600 + 10#$(date +%M) * 60 + 10#$(date +%S)))
-if ((second < 600 || second > 86400 - 600)); then
-    echo "SKIP: within ten minutes of midnight the field times could straddle it"
-    exit 77
-fi
-
 throwaway_prefix unattended-power-off
 
 driver() {
@@ -51,6 +44,9 @@ expect_session_end() {
     timeout 30 "$KELVRAY_WINESERVER" -w || fail "the prefix's wineserver did not exit after the session's end"
 }
 
+# The driver sets times up to two minutes on either side of now, which must not wrap around
+# midnight over the minute that the steps below take.
+driver clock-room
 start_session plain
 "$KELVRAY_WINE" "$driver_exe" shutdown-tick ends || true # the session's end may take the driver first
 expect_session_end "with the shutdown time past and the not-shutdown-after time ahead"

@@ -1,5 +1,7 @@
 // Works the running kelvray inside the throwaway Wine prefix of the shutdown-check test, where
 // the session's end takes every process with it, so the verdict is left to the watching script.
+//   power_off_check_driver clock-room          waits until the field times of the steps below
+//                                              and the minutes they take fit into the day
 //   power_off_check_driver sentinel SECONDS    a windowed program that only waits; exits 3 when
 //                                              its time runs out, so an earlier end came from
 //                                              outside
@@ -10,10 +12,10 @@
 //   power_off_check_driver shutdown-tick stays a shutdown time past and a not-shutdown-after
 //   power_off_check_driver shutdown-tick ends  time ahead, and the shutdown check's tick; "stays"
 //                                              then checks that kelvray goes on answering
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
+#include <vector>
 
 #include "control_ids.h"
 #include "unattended_harness.h"
@@ -44,18 +46,8 @@ void WaitForArchivers(DWORD kelvray, std::size_t count) {
 
 int BackupNow() {
     HWND main = KelvrayMain();
-    const DWORD kelvray = ProcessOf(main);
-    PostClick(GetDlgItem(main, kIdSpeedButton2));
-    HWND dialog = nullptr;
-    WaitOrThrow(
-        [&] {
-            return (dialog = FindTopLevel(kelvray, "#32770", kConfirmCaption, true)) != nullptr;
-        },
-        kWindowDeadline, "the confirmation dialog");
-    HWND yes = GetDlgItem(dialog, kIdConfirmYes);
-    WaitOrThrow([&] { return FocusOf(dialog) == yes; }, kWindowDeadline, "the focus on Yes");
-    PostAnswer(dialog, Answer::kEnter);
-    WaitForArchivers(kelvray, 1);
+    AnswerConfirmation(main, Question::kBackupNow, Answer::kEnter);
+    WaitForArchivers(ProcessOf(main), 1);
     std::printf("\"Backup now\" started the archiver\n");
     return 0;
 }
@@ -86,11 +78,7 @@ int ShutdownTick(bool stays) {
     if (!stays) return 0;
 
     Settle(main);
-    // An end of the session comes within a fraction of a second under Wine; over this window
-    // kelvray must go on answering.
-    const bool ended =
-        WaitFor([&] { return !Answers(main, Milliseconds{1000}); }, Milliseconds{3000});
-    if (ended || PowerOffRequested(ProcessOf(main))) {
+    if (!KeepsAnswering(main) || PowerOffRequested(ProcessOf(main))) {
         std::fprintf(stderr, "kelvray powered off at the tick\n");
         return 1;
     }
@@ -101,22 +89,24 @@ int ShutdownTick(bool stays) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        const std::string mode = argc > 1 ? argv[1] : "";
-        if (mode == "sentinel" && argc == 3) return RunSentinel(std::atoi(argv[2]));
-        if (mode == "backup-now" && argc == 2) return BackupNow();
-        if (mode == "backup-check" && argc == 2) return BackupCheck();
-        if (mode == "archiver-ended" && argc == 2) return ArchiverEnded();
-        if (mode == "shutdown-tick" && argc == 3) {
-            const std::string expect = argv[2];
-            if (expect == "stays" || expect == "ends") return ShutdownTick(expect == "stays");
-        }
-        std::fprintf(stderr,
-                     "usage: power_off_check_driver sentinel SECONDS | backup-now | backup-check |"
-                     " archiver-ended | shutdown-tick stays|ends\n");
-        return 2;
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "power_off_check_driver: %s\n", failure.what());
-        return 1;
-    }
+    return DriverMain(
+        argc, argv,
+        "power_off_check_driver clock-room | sentinel SECONDS | backup-now | backup-check |"
+        " archiver-ended | shutdown-tick stays|ends",
+        [](const std::vector<std::string>& arguments) -> std::optional<int> {
+            const std::string mode = arguments.empty() ? "" : arguments[0];
+            if (arguments.size() == 1) {
+                if (mode == "clock-room") {
+                    WaitForClockRoom(std::chrono::minutes{3}, std::chrono::minutes{3});
+                    return 0;
+                }
+                if (mode == "backup-now") return BackupNow();
+                if (mode == "backup-check") return BackupCheck();
+                if (mode == "archiver-ended") return ArchiverEnded();
+            }
+            if (arguments.size() == 2 && mode == "shutdown-tick" &&
+                (arguments[1] == "stays" || arguments[1] == "ends"))
+                return ShutdownTick(arguments[1] == "stays");
+            return {};
+        });
 }

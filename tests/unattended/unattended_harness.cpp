@@ -25,11 +25,24 @@ NOTIFYICONDATAA IconRecord(HWND main) {
 
 }  // namespace
 
-std::string ClockText(int minutes) {
-    const int second = ((SecondOfDay() + minutes * 60) % 86400 + 86400) % 86400;
+namespace {
+std::string MinuteText(int secondOfDay) {
     char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", second / 3600, second / 60 % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d", secondOfDay / 3600, secondOfDay / 60 % 60);
     return text;
+}
+}  // namespace
+
+std::string ClockText(int minutes) {
+    const int second = SecondOfDay() + minutes * 60;
+    if (second < 0 || second >= 86400)
+        throw std::logic_error("the clock text " + std::to_string(minutes) +
+                               " minutes from now lies on another day");
+    return MinuteText(second);
+}
+
+std::string DistantClockText() {
+    return MinuteText((SecondOfDay() + 43200) % 86400);
 }
 
 std::string WithClockTexts(const std::string& pattern) {
@@ -45,7 +58,9 @@ std::string WithClockTexts(const std::string& pattern) {
     return text + pattern.substr(at);
 }
 
-void Settle(HWND main) { SettlePostedMessages(main); }
+void Settle(HWND main) {
+    SettlePostedMessages(main);
+}
 
 bool IconPresent(HWND main) {
     NOTIFYICONDATAA record = IconRecord(main);

@@ -13,8 +13,12 @@
 namespace kelvray::e2e {
 
 // The local time `minutes` from now as a 24-hour "HH:MM" text; the seconds are dropped, so the
-// text names a moment up to a minute before now plus `minutes`.
+// text names a moment up to a minute before now plus `minutes`. Throws std::logic_error where
+// that moment lies on another day: the test did not wait for room on the clock.
 std::string ClockText(int minutes);
+// The local time twelve hours from now, "HH:MM": on either side of midnight, a backup check
+// with it waits for hours.
+std::string DistantClockText();
 // `pattern` with each "{+N}" or "{-N}" replaced by ClockText(+N) or ClockText(-N).
 std::string WithClockTexts(const std::string& pattern);
 

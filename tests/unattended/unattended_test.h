@@ -12,20 +12,22 @@
 
 namespace kelvray::e2e {
 
+inline constexpr std::chrono::minutes kClockRoom{5};
+
 template <typename Base>
 class UnattendedFixture : public KelvrayFixture<Base> {
   protected:
     void SetUp() override {
-        // Field times lie up to a few minutes on either side of now and must not wrap around.
-        if (NearMidnight(std::chrono::minutes{10}))
-            GTEST_SKIP() << "a field time relative to the clock could straddle midnight";
+        // Field times lie up to four minutes on either side of now, and a test's ticks come
+        // within a minute of them; none of them may wrap around midnight.
+        WaitForClockRoom(kClockRoom, kClockRoom);
     }
 
     // Settings whose checks wait: a backup time far from now, no shutdown, no exit time. The
     // destination's base and the source lie in the test folder.
     std::string IdleSettings() const {
-        return this->folder.At("day-") + "\r\n" + this->folder.At("data") + "\r\n" + ClockText(30) +
-               "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
+        return this->folder.At("day-") + "\r\n" + this->folder.At("data") + "\r\n" +
+               DistantClockText() + "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
     }
     void StartIdle() { this->StartWith(IdleSettings()); }
 
