@@ -31,6 +31,10 @@ class Application : public WindowBase<Application> {
     using FormatsLoader = RegionalFormats (*)();
     Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats);
     ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    Application(Application&&) = delete;
+    Application& operator=(Application&&) = delete;
 
     HINSTANCE Instance() const { return instance_; }
     HICON Icon() const { return icon_; }

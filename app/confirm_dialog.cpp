@@ -21,7 +21,7 @@ struct DialogState {
 // A dialog template with no items: the controls are made in WM_INITDIALOG, where their sizes
 // can follow the measured text. Menu, class and title are empty (three zero words).
 struct alignas(4) EmptyDialogTemplate {
-    DLGTEMPLATE header;
+    DLGTEMPLATE header{};
     WORD menu = 0;
     WORD windowClass = 0;
     WORD title = 0;
@@ -59,7 +59,8 @@ void LayOut(HWND dialog, DialogState& state) {
     HGDIOBJ oldFont = SelectObject(screen.get(), state.font.get());
     DrawTextA(screen.get(), state.question->c_str(), -1, &textRect,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SIZE yesSize{}, noSize{};
+    SIZE yesSize{};
+    SIZE noSize{};
     GetTextExtentPoint32A(screen.get(), "Yes", 3, &yesSize);
     GetTextExtentPoint32A(screen.get(), "No", 2, &noSize);
     TEXTMETRICA textMetrics{};

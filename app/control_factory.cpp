@@ -62,10 +62,9 @@ void CreateLayoutControls(HWND parent, HINSTANCE instance) {
             firstTabStop = false;
         }
         const DWORD exStyle = control->kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0;
-        HWND child = CreateWindowExA(exStyle, ClassFor(control->kind), control->text, style, 0, 0,
-                                     0, 0, parent,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)),
-                                     instance, nullptr);
+        HWND child = CreateWindowExA(
+            exStyle, ClassFor(control->kind), control->text, style, 0, 0, 0, 0, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control->id)), instance, nullptr);
         if (control->kind == ControlKind::Edit) {
             SendMessageA(child, EM_SETLIMITTEXT, 0, 0);  // no limit of the program's own
         } else if (control->kind == ControlKind::Button) {

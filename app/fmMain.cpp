@@ -232,7 +232,7 @@ void TMain::OnTimer(UINT_PTR id) {
 }
 
 void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const auto control = reinterpret_cast<HWND>(lParam);
+    auto* const control = reinterpret_cast<HWND>(lParam);
     const WORD code = HIWORD(wParam);
     void (TMain::*handler)() = nullptr;
     if (control && control == SpeedButton1 && code == BN_CLICKED)

@@ -45,6 +45,10 @@ class TMain : public WindowBase<TMain> {
     // is reported and the window is created all the same. Throws when no window can be made.
     TMain(Application& application, const MainServices& services);
     ~TMain();
+    TMain(const TMain&) = delete;
+    TMain& operator=(const TMain&) = delete;
+    TMain(TMain&&) = delete;
+    TMain& operator=(TMain&&) = delete;
 
     // Destroys the window: FormDestroy runs, the controls and timers go with it.
     void Destroy();

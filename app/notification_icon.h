@@ -17,6 +17,9 @@ class NotificationIcon {
         : shell_(shell), id_(id), callbackMessage_(callbackMessage) {}
     NotificationIcon(const NotificationIcon&) = delete;
     NotificationIcon& operator=(const NotificationIcon&) = delete;
+    NotificationIcon(NotificationIcon&&) = delete;
+    NotificationIcon& operator=(NotificationIcon&&) = delete;
+    ~NotificationIcon() = default;
 
     // Fills the record anew for `owner` and asks for the icon; when the add is refused, a modify
     // with the same record tells whether it is there from before. True when it is there.

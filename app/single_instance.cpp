@@ -46,10 +46,10 @@ std::string ClaimName(const std::string& fullPath) {
     std::string upper = fullPath;
     if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     // A path can be longer than an object name may be, so the name carries its hash (FNV-1a).
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = 14695981039346656037ULL;
     for (const char c : upper) {
         hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
+        hash *= 1099511628211ULL;
     }
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string name = "Local\\kelvray-settings-0000000000000000";
@@ -82,7 +82,7 @@ void SettingsFileClaim::ShowRunningCopy() const {
     const UINT showMessage = RegisterWindowMessageA(kShowRunningCopyMessage);
     const DWORD start = GetTickCount();
     do {
-        const auto window = reinterpret_cast<HWND>(
+        auto* const window = reinterpret_cast<HWND>(
             static_cast<INT_PTR>(InterlockedCompareExchange64(&record_->window, 0, 0)));
         if (window && IsWindow(window)) {
             // This copy was started by the user, so it may hand the foreground on.

@@ -38,6 +38,10 @@ inline void RegisterWindowClass(const WNDCLASSEXA& windowClass) {
 template <class Derived>
 class WindowBase {
   public:
+    WindowBase(const WindowBase&) = delete;
+    WindowBase& operator=(const WindowBase&) = delete;
+    WindowBase(WindowBase&&) = delete;
+    WindowBase& operator=(WindowBase&&) = delete;
     HWND Handle() const { return hwnd_; }
 
   protected:
@@ -62,8 +66,6 @@ class WindowBase {
         RegisterWindowClass(windowClass);
     }
     ~WindowBase() = default;
-    WindowBase(const WindowBase&) = delete;
-    WindowBase& operator=(const WindowBase&) = delete;
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept {
@@ -86,7 +88,9 @@ class WindowBase {
         return result;
     }
 
-    HWND hwnd_ = nullptr;
+    // Set by the window procedure on WM_NCCREATE and cleared on WM_NCDESTROY; the derived
+    // window reads it throughout.
+    HWND hwnd_ = nullptr;  // NOLINT(misc-non-private-member-variables-in-classes)
 };
 
 }  // namespace kelvray

@@ -1,6 +1,7 @@
 // The search for 7z.exe beyond the usual one, and the system calls it asks through its seam.
 #include "kelvray/platform/archiver_search.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kelvray {
@@ -50,7 +51,7 @@ bool WindowsArchiverSearchSystem::FoundByUsualSearch(const char* program) {
     char module[MAX_PATH + 1] = {};
     const DWORD moduleLength = GetModuleFileNameA(nullptr, module, MAX_PATH + 1);
     std::string own = moduleLength > 0 && moduleLength <= MAX_PATH ? module : "";
-    own = own.substr(0, own.find_last_of('\\'));
+    own.resize(std::min(own.size(), own.find_last_of('\\')));
     const std::string windows =
         FolderFrom([](char* b, UINT n) { return GetWindowsDirectoryA(b, n); });
     const std::vector<std::string> folders = {

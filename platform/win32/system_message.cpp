@@ -10,7 +10,7 @@ std::string SystemErrorMessage(std::uint32_t code) {
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, code, 0, buffer, sizeof buffer, nullptr);
     if (length == 0) return "System error " + std::to_string(code);
-    return std::string(buffer, length);
+    return {buffer, length};
 }
 
 }  // namespace kelvray

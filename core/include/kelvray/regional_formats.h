@@ -25,13 +25,13 @@ struct RegionalFormats {
 
 // The locale items that the program reads.
 enum class LocaleItem {
-    TimeSeparator,       // LOCALE_STIME, a character item
-    DecimalSeparator,    // LOCALE_SDECIMAL, a character item
-    AmDesignator,        // LOCALE_S1159, a text item
-    PmDesignator,        // LOCALE_S2359, a text item
-    HourLeadingZero,     // LOCALE_ITLZERO, a number item
-    TwentyFourHourClock, // LOCALE_ITIME, a number item
-    DesignatorPosition,  // LOCALE_ITIMEMARKPOSN, a number item
+    TimeSeparator,        // LOCALE_STIME, a character item
+    DecimalSeparator,     // LOCALE_SDECIMAL, a character item
+    AmDesignator,         // LOCALE_S1159, a text item
+    PmDesignator,         // LOCALE_S2359, a text item
+    HourLeadingZero,      // LOCALE_ITLZERO, a number item
+    TwentyFourHourClock,  // LOCALE_ITIME, a number item
+    DesignatorPosition,   // LOCALE_ITIMEMARKPOSN, a number item
 };
 
 // What reading one item gave: its text, or nothing when the OS call failed. A platform reads a
@@ -42,7 +42,7 @@ using LocaleItemReader = FunctionRef<std::optional<std::string>(LocaleItem)>;
 // Builds the record from raw items by the reading rules: defaults for failed reads, the first
 // character of a character item, empty text items kept empty, number items parsed as whole
 // numbers, and the long-time picture built from the three number items.
-RegionalFormats BuildRegionalFormats(const LocaleItemReader& read,
-                                     CaseInsensitiveEquals markerEquals = AsciiCaseInsensitiveEquals);
+RegionalFormats BuildRegionalFormats(
+    const LocaleItemReader& read, CaseInsensitiveEquals markerEquals = AsciiCaseInsensitiveEquals);
 
 }  // namespace kelvray

@@ -16,9 +16,9 @@ inline constexpr std::int32_t kBackupWindowMilliseconds = 3 * 60 * 1000;
 bool MatchesKeyword(std::string_view fieldText, std::string_view keyword);
 
 enum class BackupDecision {
-    Wait,              // nothing to do at this tick
-    SwitchOff,         // switch the check off; no launch (keyword, or a source or destination empty)
-    SwitchOffAndLaunch // switch the check off, then launch the backup
+    Wait,       // nothing to do at this tick
+    SwitchOff,  // switch the check off; no launch (keyword, or a source or destination empty)
+    SwitchOffAndLaunch  // switch the check off, then launch the backup
 };
 // Edit1 holds the backup time or "MANUAL"; Edit3 the source; Edit4 the destination.
 // Throws EConvertError for a backup time that is not a valid time.
@@ -27,16 +27,15 @@ BackupDecision DecideBackupCheck(std::string_view edit1, std::string_view edit3,
                                  const RegionalFormats& formats);
 
 enum class ShutdownDecision {
-    Wait,      // nothing to do at this tick
-    SwitchOff, // the keyword "NO SHUTDOWN": switch the check off
-    PowerOff   // request the power-off; the check stays on
+    Wait,       // nothing to do at this tick
+    SwitchOff,  // the keyword "NO SHUTDOWN": switch the check off
+    PowerOff    // request the power-off; the check stays on
 };
 // Edit2 holds the shutdown time or "NO SHUTDOWN"; Edit5 the not-shutdown-after time. While an
 // archiver that the program started is still running, the power-off waits for a later tick.
 // Throws EConvertError for a text that is not a valid time, Edit5 only once now is past Edit2.
-ShutdownDecision DecideShutdownCheck(std::string_view edit2, std::string_view edit5,
-                                     TimeOfDay now, bool archiverRunning,
-                                     const RegionalFormats& formats);
+ShutdownDecision DecideShutdownCheck(std::string_view edit2, std::string_view edit5, TimeOfDay now,
+                                     bool archiverRunning, const RegionalFormats& formats);
 
 enum class ExitDecision { Wait, Close };
 // Edit6 holds the exit time, or an empty or blank text for never.

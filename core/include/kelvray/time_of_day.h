@@ -7,7 +7,7 @@ namespace kelvray {
 
 // Every comparison is on the millisecond count, so two times compare exactly.
 class TimeOfDay {
-public:
+  public:
     static constexpr std::int32_t kMillisecondsPerDay = 86'400'000;
 
     constexpr TimeOfDay() = default;
@@ -19,9 +19,8 @@ public:
         return TimeOfDay(static_cast<std::int32_t>(wrapped));
     }
     static constexpr TimeOfDay FromParts(int hour, int minute, int second, int millisecond) {
-        return FromMilliseconds(((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) *
-                                    1000 +
-                                millisecond);
+        return FromMilliseconds(
+            ((static_cast<std::int64_t>(hour) * 60 + minute) * 60 + second) * 1000 + millisecond);
     }
 
     constexpr std::int32_t Milliseconds() const { return milliseconds_; }
@@ -33,14 +32,26 @@ public:
     constexpr int Second() const { return milliseconds_ / 1000 % 60; }
     constexpr int Millisecond() const { return milliseconds_ % 1000; }
 
-    friend constexpr bool operator==(TimeOfDay a, TimeOfDay b) { return a.milliseconds_ == b.milliseconds_; }
-    friend constexpr bool operator!=(TimeOfDay a, TimeOfDay b) { return a.milliseconds_ != b.milliseconds_; }
-    friend constexpr bool operator<(TimeOfDay a, TimeOfDay b) { return a.milliseconds_ < b.milliseconds_; }
-    friend constexpr bool operator<=(TimeOfDay a, TimeOfDay b) { return a.milliseconds_ <= b.milliseconds_; }
-    friend constexpr bool operator>(TimeOfDay a, TimeOfDay b) { return a.milliseconds_ > b.milliseconds_; }
-    friend constexpr bool operator>=(TimeOfDay a, TimeOfDay b) { return a.milliseconds_ >= b.milliseconds_; }
+    friend constexpr bool operator==(TimeOfDay a, TimeOfDay b) {
+        return a.milliseconds_ == b.milliseconds_;
+    }
+    friend constexpr bool operator!=(TimeOfDay a, TimeOfDay b) {
+        return a.milliseconds_ != b.milliseconds_;
+    }
+    friend constexpr bool operator<(TimeOfDay a, TimeOfDay b) {
+        return a.milliseconds_ < b.milliseconds_;
+    }
+    friend constexpr bool operator<=(TimeOfDay a, TimeOfDay b) {
+        return a.milliseconds_ <= b.milliseconds_;
+    }
+    friend constexpr bool operator>(TimeOfDay a, TimeOfDay b) {
+        return a.milliseconds_ > b.milliseconds_;
+    }
+    friend constexpr bool operator>=(TimeOfDay a, TimeOfDay b) {
+        return a.milliseconds_ >= b.milliseconds_;
+    }
 
-private:
+  private:
     constexpr explicit TimeOfDay(std::int32_t milliseconds) : milliseconds_(milliseconds) {}
     std::int32_t milliseconds_ = 0;
 };

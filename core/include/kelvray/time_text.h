@@ -13,7 +13,7 @@ namespace kelvray {
 // A text that is not a valid time. Its message is "'<text>' is not a valid time", the text kept
 // exactly as it was given, blanks included.
 class EConvertError : public std::runtime_error {
-public:
+  public:
     explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
 };
 
