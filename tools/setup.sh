@@ -62,13 +62,18 @@ kelvray_install_7zip() {
         (cd "$dir" && npm install --silent --no-audit --no-fund --prefix "$dir" \
             "7zip-bin@$KELVRAY_7ZIP_VERSION" >/dev/null)
     fi
+    kelvray_check_sum "$exe" "$KELVRAY_7ZIP_SHA256" || return 1
+    KELVRAY_7ZIP=$exe
+}
+
+# Fails, saying so, when the file's SHA-256 is not the one expected.
+kelvray_check_sum() {
     local sum
-    sum=$(sha256sum "$exe" | cut -d' ' -f1)
-    if [[ $sum != "$KELVRAY_7ZIP_SHA256" ]]; then
-        echo "error: $exe has checksum $sum, expected $KELVRAY_7ZIP_SHA256" >&2
+    sum=$(sha256sum "$1" | cut -d' ' -f1)
+    if [[ $sum != "$2" ]]; then
+        echo "error: $1 has checksum $sum, expected $2" >&2
         return 1
     fi
-    KELVRAY_7ZIP=$exe
 }
 
 # Configures and builds one build; its output goes to a log that is shown only on failure.
@@ -126,12 +131,8 @@ kelvray_start_xvfb() {
 KELVRAY_7ZIP_IA32_SHA256=31fd52f8996986623cf52c3b4d0f7ac74a9dec63fc16c902cef673eed550c435
 kelvray_install_7zip_ia32() {
     kelvray_install_7zip
-    local exe=$KELVRAY_BUILD/deps/node_modules/7zip-bin/win/ia32/7za.exe sum
-    sum=$(sha256sum "$exe" | cut -d' ' -f1)
-    if [[ $sum != "$KELVRAY_7ZIP_IA32_SHA256" ]]; then
-        echo "error: $exe has checksum $sum, expected $KELVRAY_7ZIP_IA32_SHA256" >&2
-        return 1
-    fi
+    local exe=$KELVRAY_BUILD/deps/node_modules/7zip-bin/win/ia32/7za.exe
+    kelvray_check_sum "$exe" "$KELVRAY_7ZIP_IA32_SHA256" || return 1
     KELVRAY_7ZIP_IA32=$exe
 }
 
