@@ -33,11 +33,11 @@ bool MatchesKeyword(std::string_view fieldText, std::string_view keyword) {
     return true;
 }
 
-BackupDecision DecideBackupCheck(std::string_view edit1, std::string_view edit3,
-                                 std::string_view edit4, TimeOfDay now,
+BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
+                                 std::string_view destination, TimeOfDay now,
                                  const RegionalFormats& formats) {
-    if (MatchesKeyword(edit1, "MANUAL")) return BackupDecision::SwitchOff;
-    const TimeOfDay backupTime = ConvertTimeText(edit1, formats);
+    if (MatchesKeyword(backupTimeText, "MANUAL")) return BackupDecision::SwitchOff;
+    const TimeOfDay backupTime = ConvertTimeText(backupTimeText, formats);
     if (now < backupTime) return BackupDecision::Wait;
     // The end of the window may lie past midnight; "now" never does, so the window then simply
     // ends with the day. A fixed length, so that no regional setting can break it.
@@ -45,16 +45,17 @@ BackupDecision DecideBackupCheck(std::string_view edit1, std::string_view edit3,
         static_cast<std::int64_t>(backupTime.Milliseconds()) + kBackupWindowMilliseconds;
     if (now.Milliseconds() >= windowEnd) return BackupDecision::Wait;
     // The check is spent from here on, even when there is nothing to launch.
-    if (edit3.empty() || edit4.empty()) return BackupDecision::SwitchOff;
+    if (source.empty() || destination.empty()) return BackupDecision::SwitchOff;
     return BackupDecision::SwitchOffAndLaunch;
 }
 
-ShutdownDecision DecideShutdownCheck(std::string_view edit2, std::string_view edit5, TimeOfDay now,
+ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
+                                     std::string_view notShutdownAfterText, TimeOfDay now,
                                      bool archiverRunning, const RegionalFormats& formats) {
-    if (MatchesKeyword(edit2, "NO SHUTDOWN")) return ShutdownDecision::SwitchOff;
-    const TimeOfDay shutdownTime = ConvertTimeText(edit2, formats);
+    if (MatchesKeyword(shutdownTimeText, "NO SHUTDOWN")) return ShutdownDecision::SwitchOff;
+    const TimeOfDay shutdownTime = ConvertTimeText(shutdownTimeText, formats);
     if (now <= shutdownTime) return ShutdownDecision::Wait;
-    const TimeOfDay notShutdownAfter = ConvertTimeText(edit5, formats);
+    const TimeOfDay notShutdownAfter = ConvertTimeText(notShutdownAfterText, formats);
     if (now >= notShutdownAfter) return ShutdownDecision::Wait;
     // A forced power-off cannot be refused by the archiver, and would leave its archive broken;
     // the next tick decides again.
@@ -62,11 +63,11 @@ ShutdownDecision DecideShutdownCheck(std::string_view edit2, std::string_view ed
     return ShutdownDecision::PowerOff;
 }
 
-ExitDecision DecideExitCheck(std::string_view edit6, TimeOfDay now,
+ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now,
                              const RegionalFormats& formats) {
-    if (TrimBlanksAndControls(edit6).empty()) return ExitDecision::Wait;
+    if (TrimBlanksAndControls(exitTimeText).empty()) return ExitDecision::Wait;
     // The conversion sees the text as it stands: a tab beside the time makes it invalid.
-    const TimeOfDay exitTime = ConvertTimeText(edit6, formats);
+    const TimeOfDay exitTime = ConvertTimeText(exitTimeText, formats);
     if (now < exitTime) return ExitDecision::Wait;
     return ExitDecision::Close;
 }

@@ -20,10 +20,10 @@ enum class BackupDecision {
     SwitchOff,  // switch the check off; no launch (keyword, or a source or destination empty)
     SwitchOffAndLaunch  // switch the check off, then launch the backup
 };
-// Edit1 holds the backup time or "MANUAL"; Edit3 the source; Edit4 the destination.
+// The backup time (Edit1) may be "MANUAL"; source (Edit3) and destination (Edit4) may be empty.
 // Throws EConvertError for a backup time that is not a valid time.
-BackupDecision DecideBackupCheck(std::string_view edit1, std::string_view edit3,
-                                 std::string_view edit4, TimeOfDay now,
+BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
+                                 std::string_view destination, TimeOfDay now,
                                  const RegionalFormats& formats);
 
 enum class ShutdownDecision {
@@ -31,15 +31,18 @@ enum class ShutdownDecision {
     SwitchOff,  // the keyword "NO SHUTDOWN": switch the check off
     PowerOff    // request the power-off; the check stays on
 };
-// Edit2 holds the shutdown time or "NO SHUTDOWN"; Edit5 the not-shutdown-after time. While an
-// archiver that the program started is still running, the power-off waits for a later tick.
-// Throws EConvertError for a text that is not a valid time, Edit5 only once now is past Edit2.
-ShutdownDecision DecideShutdownCheck(std::string_view edit2, std::string_view edit5, TimeOfDay now,
+// The shutdown time (Edit2) may be "NO SHUTDOWN"; the not-shutdown-after time is Edit5's. While
+// an archiver that the program started is still running, the power-off waits for a later tick.
+// Throws EConvertError for a text that is not a valid time, the not-shutdown-after time only
+// once now is past the shutdown time.
+ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
+                                     std::string_view notShutdownAfterText, TimeOfDay now,
                                      bool archiverRunning, const RegionalFormats& formats);
 
 enum class ExitDecision { Wait, Close };
-// Edit6 holds the exit time, or an empty or blank text for never.
+// The exit time (Edit6), or an empty or blank text for never.
 // Throws EConvertError for a text that is not blank and not a valid time.
-ExitDecision DecideExitCheck(std::string_view edit6, TimeOfDay now, const RegionalFormats& formats);
+ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now,
+                             const RegionalFormats& formats);
 
 }  // namespace kelvray
