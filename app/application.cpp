@@ -8,6 +8,7 @@
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/regional_settings.h"
 #include "message_filter.h"
+#include "modal_scope.h"
 #include "window_messages.h"
 
 namespace kelvray {
@@ -146,33 +147,8 @@ HWND Application::ModalOwner() const {
     return hwnd_;
 }
 
-namespace {
-
-struct ModalSearch {
-    HWND application;
-    HWND main;
-    HWND found;
-};
-
-BOOL CALLBACK FindModalBox(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<ModalSearch*>(context);
-    if (window == search->application || window == search->main) return TRUE;
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 HWND Application::OpenModalBox() const {
-    // Every box but the newest is disabled by the one opened over it.
-    ModalSearch search{hwnd_, mainWindow_, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &FindModalBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindOpenModalBox(hwnd_, mainWindow_);
 }
 
 void Application::ShowMainWindow() {
@@ -266,38 +242,6 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcA(hwnd_, message, wParam, lParam);
-}
-
-Application::ModalScope::ModalScope(HWND keepEnabled)
-    : keepEnabled_(keepEnabled), active_(GetActiveWindow()), focus_(GetFocus()) {
-    EnumThreadWindows(GetCurrentThreadId(), &ModalScope::DisableWindow,
-                      reinterpret_cast<LPARAM>(this));
-}
-
-void Application::ModalScope::Release() {
-    for (auto window = disabled_.rbegin(); window != disabled_.rend(); ++window) {
-        if (IsWindow(*window)) EnableWindow(*window, TRUE);
-    }
-    disabled_.clear();
-}
-
-Application::ModalScope::~ModalScope() {
-    Release();
-    if (active_ && IsWindow(active_) && IsWindowVisible(active_)) SetActiveWindow(active_);
-    if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_)) SetFocus(focus_);
-}
-
-BOOL CALLBACK Application::ModalScope::DisableWindow(HWND window, LPARAM context) {
-    auto* scope = reinterpret_cast<ModalScope*>(context);
-    if (window != scope->keepEnabled_ && IsWindowEnabled(window)) {
-        try {
-            scope->disabled_.push_back(window);
-        } catch (...) {
-            return FALSE;
-        }
-        EnableWindow(window, FALSE);
-    }
-    return TRUE;
 }
 
 }  // namespace kelvray

@@ -7,7 +7,6 @@
 #include <array>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include "kelvray/function_ref.h"
 #include "kelvray/regional_formats.h"
@@ -84,26 +83,6 @@ class Application : public WindowBase<Application> {
     HWND ModalOwner() const;
     // The program's modal box that is open and enabled, the newest one; null when none is.
     HWND OpenModalBox() const;
-
-    // Disables the program's enabled top-level windows for a modal box, but for `keepEnabled`
-    // (a message box's owner, which the box disables and enables itself). Release gives them
-    // back before the box goes, so that Windows hands the activation back to the program's own
-    // window; the end of the scope gives back activation and focus.
-    class ModalScope {
-      public:
-        explicit ModalScope(HWND keepEnabled = nullptr);
-        ~ModalScope();
-        ModalScope(const ModalScope&) = delete;
-        ModalScope& operator=(const ModalScope&) = delete;
-        void Release();
-
-      private:
-        static BOOL CALLBACK DisableWindow(HWND window, LPARAM context);
-        std::vector<HWND> disabled_;
-        HWND keepEnabled_;
-        HWND active_;
-        HWND focus_;
-    };
 
   private:
     friend class WindowBase<Application>;

@@ -152,7 +152,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question,
-                               Application::ModalScope& scope) {
+                               ModalScope& scope) {
     DialogState state;
     state.application = &application;
     state.question = &question;

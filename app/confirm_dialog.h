@@ -4,6 +4,7 @@
 #include <string>
 
 #include "application.h"
+#include "modal_scope.h"
 
 namespace kelvray {
 
@@ -12,6 +13,6 @@ namespace kelvray {
 // Cancel; a program told to end meanwhile closes it with Cancel. The scope's windows are given
 // back before the dialog goes, so that the activation returns to the window it belongs to.
 ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question,
-                               Application::ModalScope& scope);
+                               ModalScope& scope);
 
 }  // namespace kelvray

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "control_subclasses.h"
@@ -43,7 +44,7 @@ DWORD StyleFor(const ControlLayout& control) {
 
 }  // namespace
 
-void CreateLayoutControls(HWND parent, HINSTANCE instance) {
+MainControls CreateLayoutControls(HWND parent, HINSTANCE instance) {
     // The controls reached by Tab first, in their order, then the rest in the table's.
     std::vector<const ControlLayout*> order;
     for (int tab = 0; tab < static_cast<int>(std::size(kMainLayout)); ++tab) {
@@ -71,6 +72,19 @@ void CreateLayoutControls(HWND parent, HINSTANCE instance) {
             MakeMouseOnlyButton(child);
         }
     }
+    MainControls named;
+    for (const auto& [id, control] : {std::pair{kIdEdit1, &named.Edit1},
+                                      {kIdEdit2, &named.Edit2},
+                                      {kIdEdit3, &named.Edit3},
+                                      {kIdEdit4, &named.Edit4},
+                                      {kIdEdit5, &named.Edit5},
+                                      {kIdEdit6, &named.Edit6},
+                                      {kIdLabel7, &named.Label7},
+                                      {kIdImage1, &named.Image1},
+                                      {kIdSpeedButton1, &named.SpeedButton1},
+                                      {kIdSpeedButton2, &named.SpeedButton2}})
+        *control = GetDlgItem(parent, id);
+    return named;
 }
 
 void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scrollY) {
@@ -102,6 +116,14 @@ void LayOutMainWindow(HWND window, int dpi, MainWindowLook& look, ScrollArea& sc
     scrollArea.SetExtent(ScaleForDpi(kMainExtentRight, dpi), ScaleForDpi(kMainExtentBottom, dpi),
                          ScaleForDpi(8, dpi));
     InvalidateRect(window, nullptr, TRUE);
+}
+
+void MoveToNewDpi(HWND window, int dpi, const RECT& suggested, MainWindowLook& look,
+                  ScrollArea& scrollArea) {
+    LayOutMainWindow(window, dpi, look, scrollArea);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    scrollArea.Update();  // the extent changed even where the size did not
 }
 
 }  // namespace kelvray

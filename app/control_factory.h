@@ -8,9 +8,17 @@
 
 namespace kelvray {
 
+// The children that the main window's handlers work with, by their names in the layout.
+struct MainControls {
+    HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
+         Edit6 = nullptr;
+    HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
+};
+
 // Makes every control of the table as a child of `parent` with its id, in tab order first so
 // that the Tab key follows it: fields unlimited in length, buttons worked with the mouse alone.
-void CreateLayoutControls(HWND parent, HINSTANCE instance);
+// Returns the named ones.
+MainControls CreateLayoutControls(HWND parent, HINSTANCE instance);
 
 // Gives every control `font` and its place and size at `dpi`, moved by the scroll position;
 // labels are sized to their text in that font.
@@ -19,5 +27,10 @@ void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scro
 // Lays the whole window out for `dpi`: the look's fonts and icons for it, every control placed
 // in the new font before the old one goes, and the scroll extent scaled, from the top left.
 void LayOutMainWindow(HWND window, int dpi, MainWindowLook& look, ScrollArea& scrollArea);
+
+// Lays the window out for the new `dpi` that Windows announced and moves it to the rectangle
+// that Windows suggested: fonts, places and sizes follow the new resolution in proportion.
+void MoveToNewDpi(HWND window, int dpi, const RECT& suggested, MainWindowLook& look,
+                  ScrollArea& scrollArea);
 
 }  // namespace kelvray

@@ -1,16 +1,13 @@
 // The main window TMain: its handlers and their wiring to the window's messages.
 #include "fmMain.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 #include "control_factory.h"
 #include "control_subclasses.h"
 #include "kelvray/archiver_outcome.h"
 #include "kelvray/backup_command.h"
 #include "kelvray/platform/dpi.h"
-#include "kelvray/platform/system_message.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/time_text.h"
@@ -18,28 +15,14 @@
 #include "window_messages.h"
 
 namespace kelvray {
-namespace {
-
-constexpr UINT kTrayIconId = 1;
-
-// Whether `runs` held the run; it holds it no more.
-bool TakeRun(std::vector<std::uint32_t>& runs, std::uint32_t runId) {
-    const auto found = std::find(runs.begin(), runs.end(), runId);
-    if (found == runs.end()) return false;
-    runs.erase(found);
-    return true;
-}
-
-}  // namespace
 
 TMain::TMain(Application& application, const MainServices& services)
     : application_(application),
       powerOff_(services.powerOff),
-      archiver_(services.archiver),
       clock_(services.clock),
       settings_(services.settings),
       timers_(services.timers),
-      backupGuard_(services.session),
+      runs_(services.archiver, services.session),
       trayIcon_(services.shell, kTrayIconId, kWmTrayIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()),
@@ -78,12 +61,12 @@ void TMain::Destroy() {
 void TMain::FormCreate() {
     const LoadedSettings loaded = settings_.Load(clock_.Now());
     const SettingsValues& values = loaded.values;
-    SetWindowTextA(Edit1, values.CfgBackupTime.c_str());
-    SetWindowTextA(Edit2, values.CfgShutdownTime.c_str());
-    SetWindowTextA(Edit3, values.CfgSource.c_str());
-    SetWindowTextA(Edit4, (values.CfgDestBase + loaded.dateStamp).c_str());
-    SetWindowTextA(Edit5, values.CfgNoShutdownAfter.c_str());
-    SetWindowTextA(Edit6, values.CfgExitTime.c_str());
+    SetWindowTextA(controls_.Edit1, values.CfgBackupTime.c_str());
+    SetWindowTextA(controls_.Edit2, values.CfgShutdownTime.c_str());
+    SetWindowTextA(controls_.Edit3, values.CfgSource.c_str());
+    SetWindowTextA(controls_.Edit4, (values.CfgDestBase + loaded.dateStamp).c_str());
+    SetWindowTextA(controls_.Edit5, values.CfgNoShutdownAfter.c_str());
+    SetWindowTextA(controls_.Edit6, values.CfgExitTime.c_str());
     if (loaded.closeError != 0) throw EInOutError(loaded.closeError);
 }
 
@@ -100,22 +83,17 @@ void TMain::SpeedButton1Click() {
 
 void TMain::SpeedButton2Click() {
     if (application_.Confirm("To process backup") != ConfirmAnswer::Yes) return;
-    const std::string destination = Text(Edit4);
-    const std::string source = Text(Edit3);
+    const std::string destination = Text(controls_.Edit4);
+    const std::string source = Text(controls_.Edit3);
     if (source.empty() || destination.empty()) return;
     try {
-        const std::uint32_t run = archiver_.Launch(BackupCommandLine(destination, source));
-        if (run == 0) {
-            SetStatus(false);
-            return;
-        }
         // The status line waits for the archiver's end: only its exit code tells whether the
         // archive was written.
-        manualRuns_.push_back(run);
+        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommandLine(destination, source)))
+            SetStatus(false);
     } catch (const std::exception&) {
         SetStatus(false);
     }
-    GuardRunningBackups();
 }
 
 void TMain::Edit2DblClick() {
@@ -125,24 +103,23 @@ void TMain::Edit2DblClick() {
 
 void TMain::Timer3Timer() {
     const BackupDecision decision =
-        DecideBackupCheck(Text(Edit1), Text(Edit3), Text(Edit4), Now(), application_.Formats());
+        DecideBackupCheck(Text(controls_.Edit1), Text(controls_.Edit3), Text(controls_.Edit4),
+                          Now(), application_.Formats());
     if (decision == BackupDecision::Wait) return;
     timers_.SwitchOff(hwnd_, kTimer3);
     if (decision != BackupDecision::SwitchOffAndLaunch) return;
-    const std::uint32_t run = archiver_.Launch(BackupCommandLine(Text(Edit4), Text(Edit3)));
-    if (run == 0) {
+    if (!runs_.Launch(BackupRuns::Origin::BackupCheck,
+                      BackupCommandLine(Text(controls_.Edit4), Text(controls_.Edit3)))) {
         // Shown as "Backup now" shows it, and reported: nobody may be watching the window.
         SetStatus(false);
-        throw std::runtime_error(
-            ArchiverLaunchFailureText(SystemErrorMessage(archiver_.LastLaunchError())));
+        throw std::runtime_error(runs_.LaunchFailureText());
     }
-    scheduledRuns_.push_back(run);
-    GuardRunningBackups();
 }
 
 void TMain::Timer2Timer() {
-    const ShutdownDecision decision = DecideShutdownCheck(
-        Text(Edit2), Text(Edit5), Now(), archiver_.AnyRunning(), application_.Formats());
+    const ShutdownDecision decision =
+        DecideShutdownCheck(Text(controls_.Edit2), Text(controls_.Edit5), Now(), runs_.AnyRunning(),
+                            application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kTimer2);
     } else if (decision == ShutdownDecision::PowerOff) {
@@ -151,7 +128,8 @@ void TMain::Timer2Timer() {
 }
 
 void TMain::Timer4Timer() {
-    if (DecideExitCheck(Text(Edit6), Now(), application_.Formats()) == ExitDecision::Close) {
+    if (DecideExitCheck(Text(controls_.Edit6), Now(), application_.Formats()) ==
+        ExitDecision::Close) {
         application_.Terminate();
     }
 }
@@ -161,21 +139,16 @@ void TMain::TrayIconMessage(WPARAM /*wParam*/, LPARAM lParam) {
 }
 
 void TMain::ArchiverEnded(std::uint32_t runId) {
-    const std::optional<std::uint32_t> exitCode = archiver_.TakeFinishedRun(runId);
-    if (!exitCode) return;
-    GuardRunningBackups();
-    if (TakeRun(manualRuns_, runId)) SetStatus(*exitCode == 0);
-    if (TakeRun(scheduledRuns_, runId)) {
-        SetStatus(*exitCode == 0);
-        if (*exitCode != 0) {
-            application_.ShowFailure(ReportChannel::BackupCheck,
-                                     ArchiverExitFailureText(*exitCode));
-        }
-    }
+    const std::optional<BackupRuns::End> end = runs_.TakeEnded(runId);
+    if (!end) return;
+    SetStatus(end->exitCode == 0);
+    if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
+        application_.ShowFailure(ReportChannel::BackupCheck,
+                                 ArchiverExitFailureText(end->exitCode));
 }
 
 void TMain::SetStatus(bool finished) {
-    look_.SetStatus(Label7, finished, LongTimeText(Now(), application_.Formats()));
+    look_.SetStatus(controls_.Label7, finished, LongTimeText(Now(), application_.Formats()));
 }
 
 TimeOfDay TMain::Now() const {
@@ -185,21 +158,10 @@ TimeOfDay TMain::Now() const {
 LRESULT TMain::OnCreate() {
     dpi_ = WindowDpi(hwnd_);
     scrollArea_.Attach(hwnd_);
-    archiver_.Attach(hwnd_, kWmArchiverEnded);
+    runs_.Attach(hwnd_, kWmArchiverEnded);
     AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
-    CreateLayoutControls(hwnd_, application_.Instance());
-    for (const auto& [id, control] : {std::pair{kIdEdit1, &Edit1},
-                                      {kIdEdit2, &Edit2},
-                                      {kIdEdit3, &Edit3},
-                                      {kIdEdit4, &Edit4},
-                                      {kIdEdit5, &Edit5},
-                                      {kIdEdit6, &Edit6},
-                                      {kIdLabel7, &Label7},
-                                      {kIdImage1, &Image1},
-                                      {kIdSpeedButton1, &SpeedButton1},
-                                      {kIdSpeedButton2, &SpeedButton2}})
-        *control = GetDlgItem(hwnd_, id);
-    ReportDoubleClicks(Edit2);
+    controls_ = CreateLayoutControls(hwnd_, application_.Instance());
+    ReportDoubleClicks(controls_.Edit2);
     LayOutMainWindow(hwnd_, dpi_, look_, scrollArea_);
     timers_.Start(hwnd_);  // the timers count from the window's creation
     return 0;
@@ -208,7 +170,7 @@ LRESULT TMain::OnCreate() {
 void TMain::OnDestroy() {
     application_.Invoke(ReportChannel::General, [this] { FormDestroy(); });
     timers_.Stop(hwnd_);
-    backupGuard_.Release(hwnd_);
+    runs_.Release();
 }
 
 void TMain::OnTimer(UINT_PTR id) {
@@ -228,27 +190,27 @@ void TMain::OnTimer(UINT_PTR id) {
         }
     }
     // A run whose end went unannounced still lets the guard go at the next tick.
-    GuardRunningBackups();
+    runs_.FollowRuns();
 }
 
 void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {
     auto* const control = reinterpret_cast<HWND>(lParam);
     const WORD code = HIWORD(wParam);
     void (TMain::*handler)() = nullptr;
-    if (control && control == SpeedButton1 && code == BN_CLICKED)
+    if (control && control == controls_.SpeedButton1 && code == BN_CLICKED)
         handler = &TMain::SpeedButton1Click;
-    if (control && control == SpeedButton2 && code == BN_CLICKED)
+    if (control && control == controls_.SpeedButton2 && code == BN_CLICKED)
         handler = &TMain::SpeedButton2Click;
-    if (control && control == Edit2 && code == kNotifyDoubleClicked)
+    if (control && control == controls_.Edit2 && code == kNotifyDoubleClicked)
         handler = &TMain::Edit2DblClick;
     if (handler)
         application_.Invoke(ReportChannel::General, [this, handler] { (this->*handler)(); });
 }
 
 void TMain::OnDrawItem(const DRAWITEMSTRUCT& item) const {
-    if (item.hwndItem == Label7) {
-        look_.DrawStatusLine(item, Text(Label7));
-    } else if (item.hwndItem == Image1) {
+    if (item.hwndItem == controls_.Label7) {
+        look_.DrawStatusLine(item, Text(controls_.Label7));
+    } else if (item.hwndItem == controls_.Image1) {
         look_.DrawPicture(item);
     }
 }
@@ -259,7 +221,7 @@ void TMain::OnActivate(WPARAM wParam) {
         if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
     } else if (!HIWORD(wParam)) {
         // The field that had the focus gets it back; Edit1 at the first activation.
-        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : Edit1);
+        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : controls_.Edit1);
     }
 }
 
@@ -270,12 +232,8 @@ bool TMain::OnSysCommand(WPARAM wParam) {
 }
 
 void TMain::OnDpiChanged(int dpi, const RECT& suggested) {
-    // Fonts, places and sizes follow the new resolution in proportion.
     dpi_ = dpi;
-    LayOutMainWindow(hwnd_, dpi_, look_, scrollArea_);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    scrollArea_.Update();  // the extent changed even where the size did not
+    MoveToNewDpi(hwnd_, dpi_, suggested, look_, scrollArea_);
 }
 
 LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

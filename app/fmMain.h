@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 #include <string>
 
 #include "application.h"
@@ -18,8 +17,9 @@
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/platform/window_timers.h"
-#include "backup_guard.h"
+#include "backup_runs.h"
 #include "check_timers.h"
+#include "control_factory.h"
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"
@@ -81,33 +81,26 @@ class TMain : public WindowBase<TMain> {
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {
-        GuardRunningBackups();
-        return !archiver_.AnyRunning();
+        runs_.FollowRuns();
+        return !runs_.AnyRunning();
     }
 
     void SetStatus(bool finished);
-    void GuardRunningBackups() { backupGuard_.Follow(hwnd_, archiver_.AnyRunning()); }
     TimeOfDay Now() const;
     int Scale(int value) const { return MulDiv(value, dpi_, 96); }
     static std::string Text(HWND control) { return WindowText(control); }
 
     Application& application_;
     PowerOffSystem& powerOff_;
-    ArchiverRuns& archiver_;
     const Clock& clock_;
     const SettingsSource& settings_;
     CheckTimers timers_;
-    BackupGuard backupGuard_;
+    BackupRuns runs_;
     NotificationIcon trayIcon_;
     MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};
 
-    HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
-         Edit6 = nullptr;
-    HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
-
-    std::vector<std::uint32_t> manualRuns_;     // "Backup now" runs: the status line only
-    std::vector<std::uint32_t> scheduledRuns_;  // backup-check runs: a failure is also reported
+    MainControls controls_;
     int dpi_ = 96;
     HWND lastFocus_ = nullptr;
     UINT taskbarCreatedMessage_ = 0;

@@ -11,6 +11,15 @@ void ScrollArea::SetExtent(int width, int height, int line) {
     line_ = line;
 }
 
+void ScrollArea::SetRange(int bar, int extent, LONG page) const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = extent - 1;
+    info.nPage = static_cast<UINT>(page);
+    SetScrollInfo(window_, bar, &info, TRUE);
+}
+
 void ScrollArea::Update() {
     if (updating_) return;
     updating_ = true;
@@ -18,22 +27,8 @@ void ScrollArea::Update() {
     for (int pass = 0; pass < 2; ++pass) {
         RECT client{};
         GetClientRect(window_, &client);
-        SCROLLINFO horizontal{sizeof horizontal,
-                              SIF_RANGE | SIF_PAGE,
-                              0,
-                              width_ - 1,
-                              static_cast<UINT>(client.right),
-                              0,
-                              0};
-        SetScrollInfo(window_, SB_HORZ, &horizontal, TRUE);
-        SCROLLINFO vertical{sizeof vertical,
-                            SIF_RANGE | SIF_PAGE,
-                            0,
-                            height_ - 1,
-                            static_cast<UINT>(client.bottom),
-                            0,
-                            0};
-        SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
+        SetRange(SB_HORZ, width_, client.right);
+        SetRange(SB_VERT, height_, client.bottom);
     }
     updating_ = false;
     ScrollTo(x_, y_);

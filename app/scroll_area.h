@@ -30,6 +30,9 @@ class ScrollArea {
     int Y() const { return y_; }
 
   private:
+    // One bar's range over `extent` pixels, `page` of them seen at once.
+    void SetRange(int bar, int extent, LONG page) const;
+
     HWND window_;
     int width_ = 0;
     int height_ = 0;

@@ -3,8 +3,10 @@
 
 namespace kelvray {
 
-// The notification-area icon's callback message; lParam is the mouse message.
+// The notification-area icon's callback message; wParam is the icon's identifier, lParam the
+// mouse message.
 inline constexpr unsigned kWmTrayIcon = 0x0401;
+inline constexpr unsigned kTrayIconId = 1;
 
 // Posted by the archiver runs when one has ended (WM_APP + 1); wParam is the run's identifier.
 inline constexpr unsigned kWmArchiverEnded = 0x8000 + 1;

@@ -1,0 +1,41 @@
+// The main window's backups: launched, remembered by origin, and taken when they end.
+#include "backup_runs.h"
+
+#include <algorithm>
+
+#include "kelvray/archiver_outcome.h"
+#include "kelvray/platform/system_message.h"
+
+namespace kelvray {
+
+void BackupRuns::Attach(HWND window, UINT endMessage) {
+    window_ = window;
+    archiver_.Attach(window, endMessage);
+}
+
+bool BackupRuns::Launch(Origin origin, const std::string& commandLine) {
+    runs_.reserve(runs_.size() + 1);  // a run once started is always remembered
+    const std::uint32_t id = archiver_.Launch(commandLine);
+    if (id == 0) return false;
+    runs_.push_back({id, origin});
+    FollowRuns();
+    return true;
+}
+
+std::string BackupRuns::LaunchFailureText() const {
+    return ArchiverLaunchFailureText(SystemErrorMessage(archiver_.LastLaunchError()));
+}
+
+std::optional<BackupRuns::End> BackupRuns::TakeEnded(std::uint32_t runId) {
+    const std::optional<std::uint32_t> exitCode = archiver_.TakeFinishedRun(runId);
+    if (!exitCode) return std::nullopt;
+    FollowRuns();
+    const auto run =
+        std::find_if(runs_.begin(), runs_.end(), [runId](const Run& r) { return r.id == runId; });
+    if (run == runs_.end()) return std::nullopt;
+    const End end{run->origin, *exitCode};
+    runs_.erase(run);
+    return end;
+}
+
+}  // namespace kelvray
