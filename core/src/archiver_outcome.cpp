@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "kelvray/backup_command.h"
+
 namespace kelvray {
 namespace {
 
@@ -39,7 +41,7 @@ std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
            (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
             systemMessage.back() == ' ' || systemMessage.back() == '\t'))
         systemMessage.remove_suffix(1);
-    std::string text = std::string("The archiver ") + kArchiverName + " could not be started";
+    std::string text = std::string("The archiver ") + kArchiverProgram + " could not be started";
     if (!systemMessage.empty()) text.append(": ").append(systemMessage);
     return text;
 }
@@ -50,7 +52,7 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
     // A process that crashed ends with an NTSTATUS value, which reads better in hexadecimal.
     if (exitCode > 0xFFFF) code += " (0x" + Hexadecimal(exitCode) + ")";
     std::string text =
-        std::string("The archiver ") + kArchiverName + " ended with exit code " + code;
+        std::string("The archiver ") + kArchiverProgram + " ended with exit code " + code;
     if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);
     return text;
 }

@@ -4,11 +4,12 @@
 namespace kelvray {
 
 std::string BackupCommandLine(std::string_view destination, std::string_view source) {
-    static constexpr std::string_view kArchiverAddZip = "7z.exe a -tzip ";
+    static constexpr std::string_view kAddZip = " a -tzip ";
+    const std::string_view program = kArchiverProgram;
     // Nothing is quoted: a field that needs quotation marks holds them itself.
     std::string commandLine;
-    commandLine.reserve(kArchiverAddZip.size() + destination.size() + 1 + source.size());
-    commandLine.append(kArchiverAddZip).append(destination).append(1, ' ').append(source);
+    commandLine.reserve(program.size() + kAddZip.size() + destination.size() + 1 + source.size());
+    commandLine.append(program).append(kAddZip).append(destination).append(1, ' ').append(source);
     return commandLine;
 }
 

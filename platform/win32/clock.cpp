@@ -8,15 +8,8 @@ namespace kelvray {
 LocalDateTime ReadLocalClock() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    LocalDateTime reading;
-    reading.year = now.wYear;
-    reading.month = now.wMonth;
-    reading.day = now.wDay;
-    reading.hour = now.wHour;
-    reading.minute = now.wMinute;
-    reading.second = now.wSecond;
-    reading.millisecond = now.wMilliseconds;
-    return reading;
+    return {now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+            now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
 }  // namespace kelvray

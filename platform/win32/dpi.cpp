@@ -1,7 +1,10 @@
 // Resolution helpers, with the per-DPI calls of Windows 10 looked up at run time.
 #include "kelvray/platform/dpi.h"
-#include "kelvray/platform/system_function.h"
 
+#include <cstddef>
+#include <cstring>
+
+#include "kelvray/platform/system_function.h"
 #include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
@@ -47,13 +50,9 @@ LOGFONTA MessageFontForDpi(int dpi) {
     wide.cbSize = sizeof wide;
     if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof wide, &wide, 0, static_cast<UINT>(dpi))) {
         const LOGFONTW& source = wide.lfMessageFont;
-        font.lfHeight = source.lfHeight;
-        font.lfWidth = source.lfWidth;
-        font.lfWeight = source.lfWeight;
-        font.lfItalic = source.lfItalic;
-        font.lfCharSet = source.lfCharSet;
-        font.lfQuality = source.lfQuality;
-        font.lfPitchAndFamily = source.lfPitchAndFamily;
+        // Everything before the face name is laid out alike in both forms.
+        static_assert(offsetof(LOGFONTA, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
+        std::memcpy(&font, &source, offsetof(LOGFONTW, lfFaceName));
         WideCharToMultiByte(CP_ACP, 0, source.lfFaceName, -1, font.lfFaceName,
                             sizeof font.lfFaceName, nullptr, nullptr);
         return font;

@@ -2,7 +2,9 @@
 // under the user's locale.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -17,33 +19,25 @@ constexpr int kCharacterItemBuffer = 2;
 constexpr int kTextItemBuffer = 256;
 
 struct ItemQuery {
+    LocaleItem item;
     LCTYPE type;
     int bufferSize;
 };
 
-ItemQuery QueryFor(LocaleItem item) {
-    switch (item) {
-        case LocaleItem::TimeSeparator:
-            return {LOCALE_STIME, kCharacterItemBuffer};
-        case LocaleItem::DecimalSeparator:
-            return {LOCALE_SDECIMAL, kCharacterItemBuffer};
-        case LocaleItem::AmDesignator:
-            return {LOCALE_S1159, kTextItemBuffer};
-        case LocaleItem::PmDesignator:
-            return {LOCALE_S2359, kTextItemBuffer};
-        case LocaleItem::HourLeadingZero:
-            return {LOCALE_ITLZERO, kTextItemBuffer};
-        case LocaleItem::TwentyFourHourClock:
-            return {LOCALE_ITIME, kTextItemBuffer};
-        case LocaleItem::DesignatorPosition:
-            return {LOCALE_ITIMEMARKPOSN, kTextItemBuffer};
-    }
-    return {0, 0};
-}
+constexpr ItemQuery kItemQueries[] = {
+    {LocaleItem::TimeSeparator, LOCALE_STIME, kCharacterItemBuffer},
+    {LocaleItem::DecimalSeparator, LOCALE_SDECIMAL, kCharacterItemBuffer},
+    {LocaleItem::AmDesignator, LOCALE_S1159, kTextItemBuffer},
+    {LocaleItem::PmDesignator, LOCALE_S2359, kTextItemBuffer},
+    {LocaleItem::HourLeadingZero, LOCALE_ITLZERO, kTextItemBuffer},
+    {LocaleItem::TwentyFourHourClock, LOCALE_ITIME, kTextItemBuffer},
+    {LocaleItem::DesignatorPosition, LOCALE_ITIMEMARKPOSN, kTextItemBuffer},
+};
 
 std::optional<std::string> ReadLocaleItem(LCID locale, LocaleItem item) {
-    const ItemQuery query = QueryFor(item);
-    if (query.bufferSize == 0) return std::nullopt;
+    const auto query = std::find_if(std::begin(kItemQueries), std::end(kItemQueries),
+                                    [item](const ItemQuery& q) { return q.item == item; });
+    if (query == std::end(kItemQueries)) return std::nullopt;
     char buffer[kTextItemBuffer] = {};
     // Every item in the system's ANSI code page, the code page of the field texts that the
     // designators and separators are compared with and of the status line they are written to.
@@ -52,7 +46,7 @@ std::optional<std::string> ReadLocaleItem(LCID locale, LocaleItem item) {
     // 1252, and no 12-hour time converts. (The number items are digits either way.)
     // The count includes the terminating NUL; 0 means the call failed.
     const int written =
-        GetLocaleInfoA(locale, query.type | LOCALE_USE_CP_ACP, buffer, query.bufferSize);
+        GetLocaleInfoA(locale, query->type | LOCALE_USE_CP_ACP, buffer, query->bufferSize);
     if (written <= 0) return std::nullopt;
     return std::string(buffer, static_cast<std::size_t>(written - 1));
 }

@@ -8,9 +8,6 @@
 
 namespace kelvray {
 
-// The archiver as the report names it.
-inline constexpr const char* kArchiverName = "7z.exe";
-
 // A run that could not be started, with the system's message for the error (its trailing line
 // end and blanks dropped).
 std::string ArchiverLaunchFailureText(std::string_view systemMessage);

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace kelvray {
+#include "kelvray/backup_command.h"
 
-inline constexpr const char* kArchiverProgram = "7z.exe";
+namespace kelvray {
 
 // What the search asks of the system, so that its order can be checked against a table.
 class ArchiverSearchSystem {
