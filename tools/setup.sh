@@ -91,10 +91,20 @@ kelvray_configure_and_build() {
     echo "built $name"
 }
 
-# A Wine prefix of our own, created once (Mono and Gecko installers refused).
+# A Wine prefix of our own, created once: copied from the prefix `from` when one is given, else
+# made by wineboot with the Mono and Gecko installers refused.
 kelvray_wine_prefix() {
-    local prefix=$1
+    local prefix=$1 from=${2:-}
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [[ -n $from ]]; then
+        if [[ ! -f $prefix/system.reg ]]; then
+            echo "== copying the Wine prefix $from to $prefix"
+            rm -rf "$prefix"
+            mkdir -p "$(dirname "$prefix")"
+            cp -a "$from" "$prefix"
+        fi
+        return 0
+    fi
     if [[ ! -f $prefix/system.reg ]]; then
         echo "== creating Wine prefix $prefix"
         mkdir -p "$prefix"
@@ -147,12 +157,5 @@ kelvray_prepare_i386() {
 
 # A 32-bit Wine prefix of the i686 build, copied from the one that tools/i386/prepare made.
 kelvray_wine_prefix_i686() {
-    local prefix=$1
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [[ ! -f $prefix/system.reg ]]; then
-        echo "== copying the 32-bit Wine prefix to $prefix"
-        rm -rf "$prefix"
-        mkdir -p "$(dirname "$prefix")"
-        cp -a "${KELVRAY_I386_CACHE:-/var/cache/kelvray/i386}/prefix" "$prefix"
-    fi
+    kelvray_wine_prefix "$1" "${KELVRAY_I386_CACHE:-/var/cache/kelvray/i386}/prefix"
 }

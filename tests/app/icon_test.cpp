@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "pixel_canvas.h"
+
 namespace kelvray {
 namespace {
 
@@ -71,28 +73,17 @@ std::vector<GroupIconEntry> MainIconEntries() {
 // The share of the image's pixels that drawing the icon on white changes: the drawing fills
 // most of its square but not all of it.
 double InkedShare(HICON icon, int size) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    const auto* pixels = static_cast<std::uint32_t*>(bits);
-    std::fill_n(static_cast<std::uint32_t*>(bits), size * size, 0x00FFFFFFu);
-    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    test::PixelCanvas canvas(size, size);
+    std::uint32_t* const pixels = canvas.Pixels();
+    if (!pixels) return 0.0;
+    std::fill_n(pixels, canvas.Count(), 0x00FFFFFFu);
+    DrawIconEx(canvas.Dc(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
     GdiFlush();
-    int inked = 0;
-    for (int i = 0; i < size * size; ++i) inked += (pixels[i] & 0x00FFFFFFu) != 0x00FFFFFFu;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return static_cast<double>(inked) / (size * size);
+    const int inked =
+        static_cast<int>(std::count_if(pixels, pixels + canvas.Count(), [](auto pixel) {
+            return (pixel & 0x00FFFFFFu) != 0x00FFFFFFu;
+        }));
+    return static_cast<double>(inked) / canvas.Count();
 }
 
 TEST(ProgramIcon, HoldsTheClassicNineAndTheScaledSizes) {

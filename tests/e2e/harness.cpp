@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "pixel_canvas.h"
+
 namespace kelvray::e2e {
 namespace {
 
@@ -473,32 +475,18 @@ std::optional<InkCount> CountInk(HWND control, HWND topLevel) {
         HWND under = WindowFromPoint(probe);
         if (!under || GetAncestor(under, GA_ROOT) != topLevel) return std::nullopt;
     }
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    const BOOL copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    const ScreenDc screen;
+    test::PixelCanvas canvas(width, height);
+    const std::uint32_t* const pixels = canvas.Pixels();
+    const bool copied = pixels && BitBlt(canvas.Dc(), 0, 0, width, height, screen.get(), area.left,
+                                         area.top, SRCCOPY);
     GdiFlush();
     InkCount count;
-    if (copied && bits) {
-        const auto* pixel = static_cast<const unsigned char*>(bits);  // blue, green, red, unused
-        for (int i = 0; i < width * height; ++i, pixel += 4) {
-            if (pixel[0] == 0 && pixel[1] == 128 && pixel[2] == 0) ++count.green;
-            if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255) ++count.red;
-        }
+    for (int i = 0; copied && i < canvas.Count(); ++i) {
+        const std::uint32_t colour = pixels[i] & 0x00FFFFFFu;
+        if (colour == 0x00008000u) ++count.green;
+        if (colour == 0x00FF0000u) ++count.red;
     }
-    SelectObject(memory, previous);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     if (!copied) return std::nullopt;
     return count;
 }

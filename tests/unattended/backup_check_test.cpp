@@ -1,5 +1,6 @@
 // The backup check at its tick: the real 7-Zip writing the day's ZIP once with the status line
-// turning green, and the ticks that wait, switch the check off or spend it without a launch.
+// turning green. The ticks that wait, switch the check off or spend it are decided with a fixed
+// clock in tests/app/checks_test.cpp.
 #include <string>
 
 #include "unattended_test.h"
@@ -38,52 +39,6 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     EXPECT_TRUE(RecordedRuns(folder).empty());
     EXPECT_TRUE(Reports().empty());
 }
-
-struct TickCase {
-    const char* name;
-    const char* edit1;       // the backup time at the first tick; {-N} is N minutes ago
-    int emptiedField;        // a field emptied for the first tick, or 0
-    bool laterTickLaunches;  // at a later tick with a time a minute ago and both fields filled
-};
-
-const TickCase kTickCases[] = {
-    {"FutureTimeWaits", "{+2}", 0, true},
-    {"MoreThanThreeMinutesAgoWaits", "{-4}", 0, true},
-    {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false},
-    {"EmptySourceSpendsTheCheck", "{-1}", kIdEdit3, false},
-    {"EmptyDestinationSpendsTheCheck", "{-1}", kIdEdit4, false},
-};
-
-using BackupTickTest = UnattendedTableTest<TickCase>;
-
-TEST_P(BackupTickTest, FirstTickLaunchesNothingAndALaterTickOnlyWhileTheCheckIsOn) {
-    const TickCase& row = GetParam();
-    PutStandIn(true);
-    StartIdle();
-    const std::string source = program->Text(kIdEdit3);
-    const std::string destination = program->Text(kIdEdit4);
-
-    Set(kIdEdit1, WithClockTexts(row.edit1));
-    if (row.emptiedField) Set(row.emptiedField, "");
-    TickAndSettle(kTimer3);
-    EXPECT_EQ(Archivers(), 0u) << "the first tick launched the archiver";
-
-    Set(kIdEdit1, ClockText(-1));
-    Set(kIdEdit3, source);
-    Set(kIdEdit4, destination);
-    TickAndSettle(kTimer3);
-    EXPECT_EQ(Archivers(), row.laterTickLaunches ? 1u : 0u)
-        << (row.laterTickLaunches ? "the check did not stay on" : "the check did not go off");
-    if (row.laterTickLaunches) {
-        const auto runs = WaitForRuns(1);
-        ASSERT_EQ(runs.size(), 1u);
-        EXPECT_EQ(runs[0], ExpectedCommandLine());
-    }
-    EXPECT_TRUE(Reports().empty());
-    EXPECT_EQ(program->Text(kIdLabel7), kBlankStatus);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ticks, BackupTickTest, ::testing::ValuesIn(kTickCases), RowName());
 
 }  // namespace
 }  // namespace kelvray::e2e
