@@ -35,8 +35,8 @@ constexpr ItemQuery kItemQueries[] = {
 };
 
 std::optional<std::string> ReadLocaleItem(LCID locale, LocaleItem item) {
-    const auto query = std::find_if(std::begin(kItemQueries), std::end(kItemQueries),
-                                    [item](const ItemQuery& q) { return q.item == item; });
+    const auto* const query = std::find_if(std::begin(kItemQueries), std::end(kItemQueries),
+                                           [item](const ItemQuery& q) { return q.item == item; });
     if (query == std::end(kItemQueries)) return std::nullopt;
     char buffer[kTextItemBuffer] = {};
     // Every item in the system's ANSI code page, the code page of the field texts that the

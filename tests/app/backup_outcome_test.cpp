@@ -38,9 +38,7 @@ class BackupOutcomeTest : public test::MainWindowFixture {
         return archiver_.LastRun();
     }
     void EndAt(std::uint32_t run, std::uint32_t exitCode, int hour, int minute, int second) {
-        clock_.now.hour = hour;
-        clock_.now.minute = minute;
-        clock_.now.second = second;
+        SetClock(hour, minute, second);
         archiver_.End(run, exitCode);
         Pump();
     }

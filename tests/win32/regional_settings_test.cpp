@@ -42,10 +42,17 @@ TEST(ResetThreadLocaleToUserDefault, UndoesAThreadLocaleChange) {
 // Fields put in the wrong place (the weekday for the day, say) would not match the C runtime's
 // own local time, read between two clock readings.
 TEST(ReadLocalClock, AgreesWithTheRuntimesLocalTime) {
-    const LocalDateTime before = ReadLocalClock();
-    const std::time_t runtimeNow = std::time(nullptr);
-    const LocalDateTime after = ReadLocalClock();
-    if (before.day != after.day) GTEST_SKIP() << "midnight passed during the test";
+    LocalDateTime before;
+    LocalDateTime after;
+    std::time_t runtimeNow = 0;
+    // Midnight passes at most once: of two tries, one has both readings on the same day.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        before = ReadLocalClock();
+        runtimeNow = std::time(nullptr);
+        after = ReadLocalClock();
+        if (before.day == after.day) break;
+    }
+    ASSERT_EQ(before.day, after.day);
     std::tm local{};
     ASSERT_EQ(localtime_s(&local, &runtimeNow), 0);
     EXPECT_EQ(after.year, local.tm_year + 1900);
