@@ -519,12 +519,18 @@ def ico_file(images):
 
 
 def bmp_file(width, height, pixels):
-    """An uncompressed 24-bit bitmap of opaque RGB(A) pixels."""
-    colour = dib_rows(width, height, lambda y: b"".join(
-        struct.pack("3B", p[2], p[1], p[0]) for p in pixels[y * width:(y + 1) * width]))
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(colour), 3780, 3780, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(colour), 0, 0, 14 + len(info))
-    return head + info + colour
+    """An uncompressed 8-bit bitmap of opaque RGB(A) pixels, with a palette of the picture's own
+    256 colours: a third of the 24-bit file's size, and no difference that the eye can see in a
+    picture drawn from a handful of gradients."""
+    palette = median_cut([p[:3] for p in pixels], 256)
+    palette += [(0, 0, 0)] * (256 - len(palette))
+    indices = quantise(pixels, palette)
+    colour = dib_rows(width, height, lambda y: bytes(indices[y * width:(y + 1) * width]))
+    table = b"".join(struct.pack("4B", b, g, r, 0) for r, g, b in palette)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(colour), 3780, 3780, 256, 0)
+    offset = 14 + len(info) + len(table)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(colour), 0, 0, offset)
+    return head + info + table + colour
 
 
 def png_file(width, height, pixels):
