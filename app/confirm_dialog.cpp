@@ -6,6 +6,7 @@
 
 #include "control_ids.h"
 #include "kelvray/platform/dpi.h"
+#include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
 namespace {
@@ -27,10 +28,6 @@ struct alignas(4) EmptyDialogTemplate {
     WORD title = 0;
 };
 
-int Scale(int value, int dpi) {
-    return MulDiv(value, dpi, 96);
-}
-
 void Finish(HWND dialog, ConfirmAnswer answer) {
     auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
     state->answer = answer;
@@ -50,28 +47,30 @@ void LayOut(HWND dialog, DialogState& state) {
     const RECT& work = monitor.rcWork;
     const int screenWidth = work.right - work.left;
     const int screenHeight = work.bottom - work.top;
-    const int margin = Scale(12, dpi);
+    const int margin = ScaleForDpi(12, dpi);
     const int iconSize = SystemMetricForDpi(SM_CXICON, dpi);
 
     // The question wraps at word boundaries so that no line is wider than half the monitor.
-    ScreenDc screen;
     RECT textRect{0, 0, screenWidth / 2, 0};
-    HGDIOBJ oldFont = SelectObject(screen.get(), state.font.get());
-    DrawTextA(screen.get(), state.question->c_str(), -1, &textRect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     SIZE yesSize{};
     SIZE noSize{};
-    GetTextExtentPoint32A(screen.get(), "Yes", 3, &yesSize);
-    GetTextExtentPoint32A(screen.get(), "No", 2, &noSize);
     TEXTMETRICA textMetrics{};
-    GetTextMetricsA(screen.get(), &textMetrics);
-    SelectObject(screen.get(), oldFont);
+    {
+        const ScreenDc screen;
+        const SelectedObject font(screen.get(), state.font.get());
+        DrawTextA(screen.get(), state.question->c_str(), -1, &textRect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        GetTextExtentPoint32A(screen.get(), "Yes", 3, &yesSize);
+        GetTextExtentPoint32A(screen.get(), "No", 2, &noSize);
+        GetTextMetricsA(screen.get(), &textMetrics);
+    }
 
-    const int buttonWidth = std::max(
-        Scale(75, dpi), static_cast<int>(std::max(yesSize.cx, noSize.cx)) + Scale(24, dpi));
-    const int buttonHeight =
-        std::max(Scale(25, dpi), static_cast<int>(textMetrics.tmHeight) + Scale(10, dpi));
-    const int buttonGap = Scale(8, dpi);
+    const int buttonWidth =
+        std::max(ScaleForDpi(75, dpi),
+                 static_cast<int>(std::max(yesSize.cx, noSize.cx)) + ScaleForDpi(24, dpi));
+    const int buttonHeight = std::max(
+        ScaleForDpi(25, dpi), static_cast<int>(textMetrics.tmHeight) + ScaleForDpi(10, dpi));
+    const int buttonGap = ScaleForDpi(8, dpi);
     const int textLeft = margin + iconSize + margin;
     const int textHeight = static_cast<int>(textRect.bottom);
     const int textTop = margin + std::max(0, (iconSize - textHeight) / 2);

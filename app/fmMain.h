@@ -11,6 +11,7 @@
 #include "application.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
+#include "kelvray/platform/dpi.h"
 #include "kelvray/platform/notify_icon.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
@@ -87,7 +88,7 @@ class TMain : public WindowBase<TMain> {
 
     void SetStatus(bool finished);
     TimeOfDay Now() const;
-    int Scale(int value) const { return MulDiv(value, dpi_, 96); }
+    int Scale(int value) const { return ScaleForDpi(value, dpi_); }
     static std::string Text(HWND control) { return WindowText(control); }
 
     Application& application_;
