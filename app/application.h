@@ -32,8 +32,6 @@ class Application : public WindowBase<Application> {
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-    Application(Application&&) = delete;
-    Application& operator=(Application&&) = delete;
 
     HINSTANCE Instance() const { return instance_; }
     HICON Icon() const { return icon_; }

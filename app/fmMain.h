@@ -48,8 +48,6 @@ class TMain : public WindowBase<TMain> {
     ~TMain();
     TMain(const TMain&) = delete;
     TMain& operator=(const TMain&) = delete;
-    TMain(TMain&&) = delete;
-    TMain& operator=(TMain&&) = delete;
 
     // Destroys the window: FormDestroy runs, the controls and timers go with it.
     void Destroy();

@@ -15,8 +15,6 @@ class MainWindowLook {
     explicit MainWindowLook(HINSTANCE instance);
     MainWindowLook(const MainWindowLook&) = delete;
     MainWindowLook& operator=(const MainWindowLook&) = delete;
-    MainWindowLook(MainWindowLook&&) = delete;
-    MainWindowLook& operator=(MainWindowLook&&) = delete;
     ~MainWindowLook() = default;
 
     // Makes the fonts and the caption's icons for `dpi` and gives the icons to `window`; the

@@ -18,8 +18,6 @@ class ModalScope {
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
-    ModalScope(ModalScope&&) = delete;
-    ModalScope& operator=(ModalScope&&) = delete;
     void Release();
 
   private:

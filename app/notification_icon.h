@@ -17,8 +17,6 @@ class NotificationIcon {
         : shell_(shell), id_(id), callbackMessage_(callbackMessage) {}
     NotificationIcon(const NotificationIcon&) = delete;
     NotificationIcon& operator=(const NotificationIcon&) = delete;
-    NotificationIcon(NotificationIcon&&) = delete;
-    NotificationIcon& operator=(NotificationIcon&&) = delete;
     ~NotificationIcon() = default;
 
     // Fills the record anew for `owner` and asks for the icon; when the add is refused, a modify

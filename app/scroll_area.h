@@ -12,8 +12,6 @@ class ScrollArea {
     void Attach(HWND window) { window_ = window; }
     ScrollArea(const ScrollArea&) = delete;
     ScrollArea& operator=(const ScrollArea&) = delete;
-    ScrollArea(ScrollArea&&) = delete;
-    ScrollArea& operator=(ScrollArea&&) = delete;
     ~ScrollArea() = default;
 
     // The extent that the children cover, and the step of a line, in pixels.

@@ -17,8 +17,6 @@ class SettingsFileClaim {
     explicit SettingsFileClaim(const char* settingsFile);
     SettingsFileClaim(const SettingsFileClaim&) = delete;
     SettingsFileClaim& operator=(const SettingsFileClaim&) = delete;
-    SettingsFileClaim(SettingsFileClaim&&) = delete;
-    SettingsFileClaim& operator=(SettingsFileClaim&&) = delete;
     ~SettingsFileClaim() = default;
 
     // Whether another copy holds the claim already.

@@ -40,8 +40,6 @@ class WindowBase {
   public:
     WindowBase(const WindowBase&) = delete;
     WindowBase& operator=(const WindowBase&) = delete;
-    WindowBase(WindowBase&&) = delete;
-    WindowBase& operator=(WindowBase&&) = delete;
     HWND Handle() const { return hwnd_; }
 
   protected:

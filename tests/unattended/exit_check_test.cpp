@@ -11,10 +11,7 @@ namespace {
 using ExitTest = UnattendedTest;
 
 TEST_F(ExitTest, MinuteAgoWhileHiddenDeletesTheIconAndEndsWithExitCodeZero) {
-    StartIdle();
-    HWND main = program->Main();
-    ASSERT_EQ(ShownNotificationArea(), nullptr) << "another program's icon is shown";
-    Hide();
+    HWND main = StartIdleAndHide();
     ASSERT_TRUE(IconPresent(main)) << "\"Hide\" did not add the icon";
     HWND notificationArea = ShownNotificationArea();
     ASSERT_NE(notificationArea, nullptr) << "the icon is not in Wine's own notification area";

@@ -110,9 +110,7 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
 
 TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindowBroughtBack) {
     PutStandIn(false);
-    StartIdle();
-    HWND main = program->Main();
-    Hide();
+    HWND main = StartIdleAndHide();
     HWND box = ReportWhileTheOtherProgramIsInFront();
 
     SetForegroundWindow(other_->Window());
@@ -138,9 +136,7 @@ TEST_F(ForegroundTest, ReportWhileMinimisedComesToTheFront) {
 using SecondCopyTest = UnattendedTest;
 
 TEST_F(SecondCopyTest, SecondStartOnTheSameFileShowsTheFirstWindowAndEndsAlsoAfterHide) {
-    StartIdle();
-    HWND main = program->Main();
-    Hide();
+    HWND main = StartIdleAndHide();
 
     Kelvray second(folder.Path());
     EXPECT_EQ(second.WaitForExit(kWindowDeadline), std::optional<DWORD>(0))

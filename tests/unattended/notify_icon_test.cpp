@@ -69,10 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, IconPressTest, ::testing::ValuesIn(kPressCases
 using IconTest = UnattendedTest;
 
 TEST_F(IconTest, ShellDeliversThePressOnTheIconThatHideAdded) {
-    StartIdle();
-    HWND main = program->Main();
-    ASSERT_EQ(ShownIconWindow(), nullptr) << "another program's icon is shown";
-    Hide();
+    HWND main = StartIdleAndHide();
     // Mouse input on the icon in Wine's own notification area, which the shell passes on to
     // the window and with the callback message of the icon's record.
     HWND icon = ShownIconWindow();
@@ -88,9 +85,7 @@ TEST_F(IconTest, ShellDeliversThePressOnTheIconThatHideAdded) {
 }
 
 TEST_F(IconTest, EveryHideRequestsTheAddAndHidesWhileTheIconIsThere) {
-    StartIdle();
-    HWND main = program->Main();
-    Hide();
+    HWND main = StartIdleAndHide();
     ASSERT_TRUE(IconPresent(main));
 
     // The icon is still there: the add is refused, the window hides all the same.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ class UnattendedFixture : public KelvrayFixture<Base> {
         this->program->Click(kIdSpeedButton1);
         WaitOrThrow([&] { return !IsWindowVisible(main) && !IsWindowVisible(application); },
                     kWindowDeadline, "the window and the taskbar button to go after \"Hide\"");
+    }
+    // The idle program hidden to its icon; returns its main window. The tests find that icon as
+    // the only one in the notification area, so none may be shown before.
+    HWND StartIdleAndHide() {
+        StartIdle();
+        if (ShownNotificationArea()) throw std::runtime_error("another program's icon is shown");
+        Hide();
+        return this->program->Main();
     }
     void PostIconMessage(LPARAM mouseMessage) {
         PostMessageA(this->program->Main(), kWmTrayIcon, 1, mouseMessage);
