@@ -58,6 +58,12 @@ void Application::LoadFormats() {
     formats_ = loadFormats_();
 }
 
+void Application::RefreshFormats() {
+    // The thread's locale follows the user's again before the formats are read from it.
+    ResetThreadLocaleToUserDefault();
+    Invoke(ReportChannel::General, [this] { LoadFormats(); });
+}
+
 void Application::ShowAtStart(int showCommand) {
     if (showMainForm_ && mainWindow_) {
         if (showCommand == SW_SHOWMINNOACTIVE) {
@@ -219,8 +225,7 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_SETTINGCHANGE:
-            ResetThreadLocaleToUserDefault();
-            Invoke(ReportChannel::General, [this] { LoadFormats(); });
+            RefreshFormats();
             break;
         case WM_QUERYENDSESSION:
             // The main window decides: it knows whether a backup still runs.
@@ -231,8 +236,7 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         default:
             if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
-                ResetThreadLocaleToUserDefault();
-                Invoke(ReportChannel::General, [this] { LoadFormats(); });
+                RefreshFormats();
                 return 0;
             }
             if (message == showRequestMessage_ && showRequestMessage_ != 0) {

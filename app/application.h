@@ -85,6 +85,8 @@ class Application : public WindowBase<Application> {
   private:
     friend class WindowBase<Application>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A change of regional settings, or a restarted taskbar (which may follow one).
+    void RefreshFormats();
 
     HINSTANCE instance_;
     HICON icon_;

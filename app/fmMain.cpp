@@ -194,17 +194,21 @@ void TMain::OnTimer(UINT_PTR id) {
 }
 
 void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {
+    struct Command {
+        HWND control;
+        WORD code;
+        void (TMain::*handler)();
+    };
+    const Command commands[] = {{controls_.SpeedButton1, BN_CLICKED, &TMain::SpeedButton1Click},
+                                {controls_.SpeedButton2, BN_CLICKED, &TMain::SpeedButton2Click},
+                                {controls_.Edit2, kNotifyDoubleClicked, &TMain::Edit2DblClick}};
     auto* const control = reinterpret_cast<HWND>(lParam);
-    const WORD code = HIWORD(wParam);
-    void (TMain::*handler)() = nullptr;
-    if (control && control == controls_.SpeedButton1 && code == BN_CLICKED)
-        handler = &TMain::SpeedButton1Click;
-    if (control && control == controls_.SpeedButton2 && code == BN_CLICKED)
-        handler = &TMain::SpeedButton2Click;
-    if (control && control == controls_.Edit2 && code == kNotifyDoubleClicked)
-        handler = &TMain::Edit2DblClick;
-    if (handler)
-        application_.Invoke(ReportChannel::General, [this, handler] { (this->*handler)(); });
+    for (const Command& command : commands) {
+        if (control && control == command.control && HIWORD(wParam) == command.code) {
+            application_.Invoke(ReportChannel::General,
+                                [this, &command] { (this->*command.handler)(); });
+        }
+    }
 }
 
 void TMain::OnDrawItem(const DRAWITEMSTRUCT& item) const {

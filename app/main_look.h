@@ -21,7 +21,7 @@ class MainWindowLook {
     // old ones are deleted only by the next call, once nothing holds them any more.
     void ApplyDpi(HWND window, int dpi);
     HFONT WindowFont() const { return windowFont_.get(); }
-    // Keeps the fonts of the call before, for a caller that has handed the new ones out.
+    // Deletes the fonts of the call before, once the controls hold the new ones.
     void DropOldFonts();
 
     // "Backup Finished " or "Backup Fail " and the time, green or red, in the status line.

@@ -24,9 +24,6 @@ class ScrollArea {
     // Takes WM_SIZE, WM_HSCROLL and WM_VSCROLL; false for any other message.
     bool Handle(UINT message, WPARAM wParam);
 
-    int X() const { return x_; }
-    int Y() const { return y_; }
-
   private:
     // One bar's range over `extent` pixels, `page` of them seen at once.
     void SetRange(int bar, int extent, LONG page) const;
