@@ -92,31 +92,35 @@ kelvray_configure_and_build() {
 }
 
 # A Wine prefix of our own, created once: copied from the prefix `from` when one is given, else
-# made by wineboot with the Mono and Gecko installers refused.
+# made by wineboot with the Mono and Gecko installers refused. Fails when it could not be made.
 kelvray_wine_prefix() {
     local prefix=$1 from=${2:-}
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [[ -n $from ]]; then
-        if [[ ! -f $prefix/system.reg ]]; then
-            echo "== copying the Wine prefix $from to $prefix"
-            rm -rf "$prefix"
-            mkdir -p "$(dirname "$prefix")"
-            cp -a "$from" "$prefix"
-        fi
-        return 0
-    fi
     if [[ ! -f $prefix/system.reg ]]; then
-        echo "== creating Wine prefix $prefix"
-        mkdir -p "$prefix"
-        WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
-        WINEPREFIX=$prefix wineserver -w
+        rm -rf "$prefix"
+        mkdir -p "$(dirname "$prefix")" || return 1
+        if [[ -n $from ]]; then
+            echo "== copying the Wine prefix $from to $prefix"
+            # Into a folder beside it first: a copy cut short leaves no prefix that looks made.
+            rm -rf "$prefix.part"
+            cp -a "$from" "$prefix.part" && mv "$prefix.part" "$prefix" || return 1
+        else
+            echo "== creating Wine prefix $prefix"
+            mkdir -p "$prefix" || return 1
+            # Whether the prefix was made is told by its registry, as wineboot's status varies.
+            WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
+            WINEPREFIX=$prefix wineserver -w
+            [[ -f $prefix/system.reg ]] || { echo "error: wineboot made no prefix at $prefix" >&2; return 1; }
+        fi
     fi
-    # Debian's Wine 8 looks for its own fonts (fonts-wine) beside its data folder, not in
-    # /usr/share/wine/fonts where the package puts them; the prefix's Fonts folder is read.
+    # Debian's Wine 8 looks for its own fonts (fonts-wine: Marlett for the caption buttons, MS
+    # Sans Serif, Tahoma) beside its data folder, not in /usr/share/wine/fonts where the package
+    # puts them; the prefix's Fonts folder is read. Copied, not linked: the 32-bit Wine runs in
+    # a tree of its own, where that folder does not exist.
     local font
     for font in /usr/share/wine/fonts/*; do
-        [[ -e $font && ! -e $prefix/drive_c/windows/Fonts/${font##*/} ]] &&
-            ln -s "$font" "$prefix/drive_c/windows/Fonts/"
+        [[ -e $font && ! -e $prefix/drive_c/windows/Fonts/${font##*/} ]] || continue
+        cp "$font" "$prefix/drive_c/windows/Fonts/" || return 1
     done
     return 0
 }

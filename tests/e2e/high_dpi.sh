@@ -27,9 +27,7 @@ for dpi in 120 144; do
     run_passing "the rectangle test" "$tests_exe" \
         'MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' 1
     run_passing "the layout test" "$app_tests_exe" 'DpiLayoutTest.StartLaysTheWindowOutForTheDisplaysDpi' 1
-    "$KELVRAY_WINESERVER" -k >/dev/null 2>&1 || true
-    "$KELVRAY_WINESERVER" -w
-    rm -rf "$work"
+    end_throwaway_prefix
 done
 trap - EXIT
 echo "PASS: 120 and 144 DPI"

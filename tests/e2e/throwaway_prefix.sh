@@ -11,8 +11,15 @@ KELVRAY_WINESERVER=${KELVRAY_WINESERVER:-wineserver}
 throwaway_prefix() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/kelvray-$1.XXXXXX")
     export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    trap '"$KELVRAY_WINESERVER" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+    trap end_throwaway_prefix EXIT
     cp -a "$KELVRAY_WINEPREFIX" "$WINEPREFIX"
+}
+
+# Ends the prefix's Wine server, waits for it and removes $work; also called at the exit.
+end_throwaway_prefix() {
+    "$KELVRAY_WINESERVER" -k >/dev/null 2>&1 || true
+    "$KELVRAY_WINESERVER" -w 2>/dev/null || true
+    rm -rf "$work"
 }
 
 fail() {
