@@ -25,16 +25,11 @@ void CALLBACK AnswerYes(HWND, UINT, UINT_PTR timer, DWORD) {
 
 class BackupOutcomeTest : public test::MainWindowFixture {
   protected:
-    // The backup check's tick at a time one minute after the backup time.
-    std::uint32_t ScheduledRun() {
-        SetText(kIdEdit1, "11:59");
-        Tick(kTimer3);
-        return archiver_.LastRun();
-    }
     std::uint32_t ManualRun() {
-        SetTimer(nullptr, 0, 50, &AnswerYes);
+        const UINT_PTR answer = SetTimer(nullptr, 0, 50, &AnswerYes);
         SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton2, BN_CLICKED),
                      reinterpret_cast<LPARAM>(Control(kIdSpeedButton2)));
+        KillTimer(nullptr, answer);  // no answer left for a later test's question
         return archiver_.LastRun();
     }
     void EndAt(std::uint32_t run, std::uint32_t exitCode, int hour, int minute, int second) {

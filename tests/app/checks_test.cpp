@@ -106,15 +106,14 @@ TEST_P(ShutdownCheckTest, Tick) {
     SetText(kIdEdit5, "12:02");
     Tick(kTimer2);
     EXPECT_EQ(powerOff_.requests, row.powerOffs + (row.switchedOff ? 0 : 1));
-    expectedPowerOffs_ = powerOff_.requests;
+    expectedPowerOffs_ = row.powerOffs + (row.switchedOff ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, ShutdownCheckTest, ::testing::ValuesIn(kShutdownCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChecksTest, RunningArchiverDefersThePowerOffToTheFirstTickAfterItEnded) {
-    SetText(kIdEdit1, "11:59");
-    Tick(kTimer3);
+    ScheduledRun();
     SetText(kIdEdit2, "11:58");
     SetText(kIdEdit5, "12:30");
     Tick(kTimer2);

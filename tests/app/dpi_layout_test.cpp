@@ -5,18 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "kelvray/platform/dpi.h"
+#include "kelvray/platform/win32_handles.h"
 #include "main_layout.h"
 #include "main_window_fixture.h"
 
 namespace kelvray {
 namespace {
-
-int DisplayDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
 
 class DpiLayoutTest : public test::MainWindowFixture {
   protected:
@@ -28,8 +23,8 @@ class DpiLayoutTest : public test::MainWindowFixture {
         ASSERT_NE(GetObjectA(font, sizeof logFont, &logFont), 0) << "Edit1 has no live font";
         EXPECT_EQ(logFont.lfHeight, -scale(11)) << "the window font at " << dpi << " DPI";
 
-        HDC screen = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(screen, font);
+        const ScreenDc screen;
+        const SelectedObject selected(screen.get(), font);
         for (const ControlLayout& control : kMainLayout) {
             HWND child = Control(control.id);
             RECT rect{};
@@ -43,7 +38,7 @@ class DpiLayoutTest : public test::MainWindowFixture {
             int height = scale(control.height);
             if (control.kind == ControlKind::Label) {
                 SIZE size{};
-                GetTextExtentPoint32A(screen, control.text,
+                GetTextExtentPoint32A(screen.get(), control.text,
                                       static_cast<int>(std::strlen(control.text)), &size);
                 width = size.cx;
                 height = std::max(static_cast<int>(size.cy), height);
@@ -51,8 +46,6 @@ class DpiLayoutTest : public test::MainWindowFixture {
             EXPECT_EQ(rect.right - rect.left, width) << "control " << control.id;
             EXPECT_EQ(rect.bottom - rect.top, height) << "control " << control.id;
         }
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
 
         for (const auto& [bar, extent] :
              {std::pair{SB_HORZ, kMainExtentRight}, std::pair{SB_VERT, kMainExtentBottom}}) {
@@ -64,11 +57,11 @@ class DpiLayoutTest : public test::MainWindowFixture {
 };
 
 TEST_F(DpiLayoutTest, StartLaysTheWindowOutForTheDisplaysDpi) {
-    ExpectLayoutFor(DisplayDpi());
+    ExpectLayoutFor(SystemDpi());
 }
 
 TEST_F(DpiLayoutTest, ChangeFrom96To144LaysItOutAsAStartAt144) {
-    if (DisplayDpi() != 96) GTEST_SKIP() << "the change is tried from 96 DPI";
+    if (SystemDpi() != 96) GTEST_SKIP() << "the change is tried from 96 DPI";
     const int dpi = 144;
     RECT suggested{MulDiv(kMainLeft, dpi, 96), MulDiv(kMainTop, dpi, 96), 0, 0};
     suggested.right = suggested.left + MulDiv(kMainWidth, dpi, 96);

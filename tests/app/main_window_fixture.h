@@ -235,6 +235,13 @@ class MainWindowFixture : public ::testing::Test {
                      reinterpret_cast<LPARAM>(Control(kIdSpeedButton1)));
     }
     void Tick(unsigned timerId) { SendMessageA(Main(), WM_TIMER, timerId, 0); }
+    // The backup check's tick one minute after the backup time (the clock stands at 12:00:00);
+    // returns the run it started.
+    std::uint32_t ScheduledRun() {
+        SetText(kIdEdit1, "11:59");
+        Tick(kTimer3);
+        return archiver_.LastRun();
+    }
     // The clock at hh:mm:ss today.
     void SetClock(int hour, int minute, int second) {
         clock_.now.hour = hour;

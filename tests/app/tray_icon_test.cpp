@@ -103,12 +103,6 @@ TEST_F(MainWindowTest, DestructionAfterHideDeletesTheIconOfTheLastHide) {
     EXPECT_EQ(std::memcmp(&shell_.calls.back().data, &added, sizeof added), 0);
 }
 
-}  // namespace
-}  // namespace kelvray
-
-namespace kelvray {
-namespace {
-
 TEST_F(MainWindowTest, TipIsCutToTheFirstRecordsSixtyThreeCharacters) {
     application_->SetTitle(std::string(100, 'k'));
     ClickHide();

@@ -62,6 +62,16 @@ void RemoveTree(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
+// Removes the tree, again and again while a program that is ending still holds a file in it.
+void RemoveTreeWithin(const std::string& path, Milliseconds timeout) {
+    WaitFor(
+        [&] {
+            RemoveTree(path);
+            return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+        },
+        timeout);
+}
+
 void CollectFiles(const std::string& root, const std::string& relative,
                   std::vector<std::pair<std::string, std::string>>& files) {
     const std::string folder = relative.empty() ? root : root + "\\" + relative;
@@ -180,12 +190,7 @@ TestFolder::TestFolder(std::string path) : path_(std::move(path)) {
 TestFolder::~TestFolder() {
     // A held stand-in archiver is let go, so that nothing keeps the folder busy.
     DeleteFileA(At("archiver-hold").c_str());
-    WaitFor(
-        [&] {
-            RemoveTree(path_);
-            return GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES;
-        },
-        Milliseconds{10000});
+    RemoveTreeWithin(path_, Milliseconds{10000});
 }
 
 void TestFolder::Write(const std::string& name, const std::string& bytes) const {
@@ -702,12 +707,7 @@ InstalledArchiver::InstalledArchiver(Registry registry)
 InstalledArchiver::~InstalledArchiver() {
     if (createdKey_) RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, KEY_WOW64_64KEY, 0);
     // A 7-Zip still running from there (a failed test) is given time to end.
-    WaitFor(
-        [&] {
-            RemoveTree(folder_);
-            return GetFileAttributesA(folder_.c_str()) == INVALID_FILE_ATTRIBUTES;
-        },
-        Milliseconds{10000});
+    RemoveTreeWithin(folder_, Milliseconds{10000});
 }
 
 bool ArchiverInstalled() {

@@ -61,13 +61,10 @@ class ForegroundTest : public UnattendedTest {
         UnattendedTest::TearDown();
         other_.reset();
     }
-    bool MainInFront() {
-        HWND main = program->Main();
-        return WaitFor([&] { return GetForegroundWindow() == main; }, Milliseconds{5000});
-    }
     bool InFront(HWND window) {
         return WaitFor([&] { return GetForegroundWindow() == window; }, Milliseconds{5000});
     }
+    bool MainInFront() { return InFront(program->Main()); }
     // The other program in front, then a failing backup check: its report must come in front.
     HWND ReportWhileTheOtherProgramIsInFront() {
         SetForegroundWindow(other_->Window());

@@ -23,14 +23,12 @@ NOTIFYICONDATAA IconRecord(HWND main) {
     return record;
 }
 
-}  // namespace
-
-namespace {
 std::string MinuteText(int secondOfDay) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", secondOfDay / 3600, secondOfDay / 60 % 60);
     return text;
 }
+
 }  // namespace
 
 std::string ClockText(int minutes) {
