@@ -2,7 +2,6 @@
 // scroll range, from the layout table scaled. Checked at the display's DPI as the window starts
 // (also run by the high-DPI script in prefixes at 120 and 144 DPI) and after a change of DPI
 // from 96 to 144 while it runs, so that both lay the window out alike.
-#include <cstring>
 #include <string>
 
 #include "kelvray/platform/dpi.h"
@@ -37,11 +36,12 @@ class DpiLayoutTest : public test::MainWindowFixture {
             int width = scale(control.width);
             int height = scale(control.height);
             if (control.kind == ControlKind::Label) {
-                SIZE size{};
-                GetTextExtentPoint32A(screen.get(), control.text,
-                                      static_cast<int>(std::strlen(control.text)), &size);
-                width = size.cx;
-                height = std::max(static_cast<int>(size.cy), height);
+                // As wide as its one line of text in the window font, as high as that or more.
+                RECT text{};
+                DrawTextA(screen.get(), control.text, -1, &text,
+                          DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+                width = text.right;
+                height = std::max(static_cast<int>(text.bottom), height);
             }
             EXPECT_EQ(rect.right - rect.left, width) << "control " << control.id;
             EXPECT_EQ(rect.bottom - rect.top, height) << "control " << control.id;
