@@ -10,12 +10,6 @@ namespace kelvray::e2e {
 namespace {
 
 constexpr const char* kRunsFile = "archiver-runs.txt";
-constexpr const char* kFinished = "Backup Finished ";
-constexpr const char* kFail = "Backup Fail ";
-
-std::string Settings(const std::string& destinationBase, const std::string& source) {
-    return destinationBase + "\r\n" + source + "\r\nMANUAL\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
-}
 
 template <typename Base>
 class BackupFixture : public KelvrayFixture<Base> {
@@ -53,36 +47,21 @@ class BackupFixture : public KelvrayFixture<Base> {
         this->program->Sync();
     }
 
-    std::string Status() { return this->program->Text(kIdLabel7); }
-    std::string WaitForStatus(Milliseconds timeout) {
-        std::string status = kBlankStatus;
-        WaitFor(
-            [&] {
-                status = Status();
-                return status != kBlankStatus;
-            },
-            timeout);
-        return status;
-    }
-    std::string StatusColour() {
-        return InkColour(this->program->Control(kIdLabel7), this->program->Main(),
-                         Milliseconds{10000});
-    }
     // "Backup now" answered Yes; the status line then shows `prefix` and a time of the run, in
     // `colour`, within `timeout`.
     void BackUpExpecting(const char* prefix, const char* colour, Milliseconds timeout) {
         const int asked = SecondOfDay();
         BackUp(Answer::kEnter);
-        const std::string status = WaitForStatus(timeout);
+        const std::string status = this->WaitForStatus(timeout);
         EXPECT_TRUE(IsPrefixAndTimeBetween(status, prefix, asked, SecondOfDay())) << status;
-        EXPECT_EQ(StatusColour(), colour);
+        EXPECT_EQ(this->StatusColour(), colour);
     }
 
     // The sample tree as the source, the destination's base in the folder "archives".
     void StartWithTheSampleSource() {
         MakeSampleSource(this->folder);
         this->folder.MakeFolder("archives");
-        this->StartWith(Settings(this->folder.At("archives\\day-"), this->folder.At("data")));
+        this->StartWith(SettingsText(this->folder.At("archives\\day-"), this->folder.At("data")));
     }
     // Today's archive in "archives", unpacked with `archiver`, holds the sample tree as it is.
     void ExpectTodaysArchiveHoldsTheSource(const std::string& archiver) {
@@ -136,7 +115,7 @@ using ConfirmationTest = BackupTableTest<ConfirmationCase>;
 TEST_P(ConfirmationTest, OnlyYesWithBothFieldsLaunches) {
     const ConfirmationCase& row = GetParam();
     PutStandIn(0, false);
-    StartWith(Settings(folder.At("day-"), folder.At("data")));
+    StartWith(SettingsText(folder.At("day-"), folder.At("data")));
     WaitForFirstFocus();
     if (row.emptiedField) program->SetText(row.emptiedField, "");
 
@@ -190,7 +169,7 @@ using CommandLineTest = BackupTableTest<CommandLineCase>;
 TEST_P(CommandLineTest, ArchiverReceivesTheFieldsAsTheyAreAtTheClick) {
     const CommandLineCase& row = GetParam();
     PutStandIn(0, false);
-    StartWith(Settings("C:\\from-file\\", "C:\\from-file"));
+    StartWith(SettingsText("C:\\from-file\\", "C:\\from-file"));
     program->SetText(kIdEdit4, row.destination);
     program->SetText(kIdEdit3, row.source);
     BackUp(Answer::kEnter);
@@ -221,7 +200,7 @@ using ArchiverEndTest = BackupTableTest<ArchiverEndCase>;
 TEST_P(ArchiverEndTest, StatusComesWhenTheArchiverEndsAndTheWindowAnswersMeanwhile) {
     const ArchiverEndCase& row = GetParam();
     PutStandIn(row.exitCode, true);
-    StartWith(Settings(folder.At("day-"), folder.At("data")));
+    StartWith(SettingsText(folder.At("day-"), folder.At("data")));
     BackUp(Answer::kEnter);
     ASSERT_EQ(WaitForRuns(1).size(), 1u) << "the archiver was not started";
     EXPECT_EQ(ChildProcesses(program->ProcessId(), "7z.exe").size(), 1u);
@@ -260,14 +239,14 @@ TEST_F(BackupTest, RealArchiverWritesTheZipWithTheSourcesFiles) {
 
 TEST_F(BackupTest, RealArchiverWithAMissingSourceEndsInFail) {
     folder.CopyIn(RealArchiverExe(), "7z.exe");
-    StartWith(Settings(folder.At("day-"), folder.At("missing")));
+    StartWith(SettingsText(folder.At("day-"), folder.At("missing")));
     BackUpExpecting(kFail, "red", Milliseconds{60000});
 }
 
 TEST_F(BackupTest, NoArchiverToBeFoundFailsAtOnce) {
     ASSERT_FALSE(ArchiverBesideTheProgram())
         << "a 7z.exe stands beside kelvray.exe, where the program would find it";
-    StartWith(Settings(folder.At("day-"), folder.At("data")));
+    StartWith(SettingsText(folder.At("day-"), folder.At("data")));
     BackUpExpecting(kFail, "red", Milliseconds{2000});
 }
 
@@ -325,13 +304,13 @@ TEST_P(SettingsEncodingTest, SourceWithAnUmlautIsBackedUp) {
     source.Write("sub\\table.bin", std::string("\x00\x01\xFF", 3));
     folder.CopyIn(RealArchiverExe(), "7z.exe");
     folder.MakeFolder("archives");
-    StartWith(std::string(row.mark) + Settings(folder.At("archives\\day-"), row.source));
+    StartWith(std::string(row.mark) + SettingsText(folder.At("archives\\day-"), row.source));
 
     EXPECT_EQ(program->Text(kIdEdit3), kJoerg1252);
     EXPECT_EQ(program->Text(kIdEdit4), folder.At("archives\\day-") + TodayStamp());
     BackUp(Answer::kEnter);
     const std::string status = WaitForStatus(Milliseconds{60000});
-    EXPECT_EQ(status.substr(0, std::string(kFinished).size()), kFinished) << status;
+    EXPECT_TRUE(StartsWith(status, kFinished)) << status;
 
     const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
     ASSERT_TRUE(folder.Exists(archive)) << archive << " was not written";
@@ -345,8 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Encodings, SettingsEncodingTest, ::testing::ValuesIn(kE
 TEST_F(BackupTest, CharacterOutsideTheCodePageIsReportedWithItsLine) {
     if (GetACP() != 1252) GTEST_SKIP() << "the prefix's code page is " << GetACP();
     // Line 2 names a Cyrillic folder, which code page 1252 cannot hold.
-    StartWith("\xEF\xBB\xBF" +
-              Settings(folder.At("day-"), "C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"));
+    StartWith(
+        "\xEF\xBB\xBF" +
+        SettingsText(folder.At("day-"), "C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"));
     HWND report = program->WaitForDialog(kApplicationTitle);
     EXPECT_EQ(MessageBoxText(report),
               "Line 2 of dbackcfg.txt holds a character outside the system's code page.");

@@ -14,6 +14,22 @@ namespace kelvray::e2e {
 
 inline constexpr const char* kSettingsFile = "dbackcfg.txt";
 inline constexpr const char* kBlankStatus = "       ";  // seven blanks
+// The status line's texts before the time of an archiver run's end.
+inline constexpr const char* kFinished = "Backup Finished ";
+inline constexpr const char* kFail = "Backup Fail ";
+
+// The settings file's six lines: the destination's base, the source and the backup time, with
+// no power-off and no exit time.
+inline std::string SettingsText(const std::string& destinationBase, const std::string& source,
+                                const std::string& backupTime = "MANUAL") {
+    return destinationBase + "\r\n" + source + "\r\n" + backupTime +
+           "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
+}
+
+// Whether `text` begins with `prefix`.
+inline bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 template <typename Base>
 class KelvrayFixture : public Base {
@@ -24,6 +40,23 @@ class KelvrayFixture : public Base {
     void StartWith(const std::string& settings) {
         folder.Write(kSettingsFile, settings);
         Start();
+    }
+
+    std::string Status() const { return program->Text(kIdLabel7); }
+    // The status line once it is no longer blank; blank still after `timeout`.
+    std::string WaitForStatus(Milliseconds timeout) {
+        std::string status = kBlankStatus;
+        WaitFor(
+            [&] {
+                status = Status();
+                return status != kBlankStatus;
+            },
+            timeout);
+        return status;
+    }
+    // The colour of the status line's text: "green", "red", ...
+    std::string StatusColour() {
+        return InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000});
     }
 
     void TearDown() override {

@@ -216,7 +216,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
                                  "the scheduled archiver run");
                 WaitForArchiversToEnd();
                 program->Sync();
-                EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u)
+                EXPECT_TRUE(e2e::StartsWith(program->Text(kIdLabel7), e2e::kFinished))
                     << "the scheduled backup's end is not in the status line";
                 break;
             }
@@ -249,7 +249,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
                                 [&] { TickMinute(minute); });
         e2e::WaitOrThrow([&] { return Runs() == before + 1; }, kWindowDeadline,
                          "the archiver run of \"Backup now\"");
-        const std::string prefix = succeeds ? "Backup Finished " : "Backup Fail ";
+        const std::string prefix = succeeds ? e2e::kFinished : e2e::kFail;
         // The whole text is awaited: a text read while it changes can come out cut short.
         std::string status;
         const bool shown = e2e::WaitFor(

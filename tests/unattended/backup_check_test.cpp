@@ -14,8 +14,7 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     folder.CopyIn(RealArchiverExe(), "7z.exe");
     MakeSampleSource(folder);
     folder.MakeFolder("archives");
-    StartWith(folder.At("archives\\day-") + "\r\n" + folder.At("data") + "\r\n" +
-              DistantClockText() + "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n");
+    StartWith(SettingsText(folder.At("archives\\day-"), folder.At("data"), DistantClockText()));
 
     Set(kIdEdit1, ClockText(-1));
     TickAndSettle(kTimer3);
@@ -26,11 +25,10 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
         << archive << " was not written by an archiver that has ended";
     ASSERT_EQ(UnpackArchive(folder, archive), 0u) << "7-Zip cannot extract " << archive;
     EXPECT_EQ(FilesBelow(folder.At("unpacked")), FilesBelow(folder.At("data"), "data"));
-    ASSERT_TRUE(WaitFor([&] { return program->Text(kIdLabel7) != kBlankStatus; }, kWindowDeadline));
-    EXPECT_EQ(program->Text(kIdLabel7).rfind("Backup Finished ", 0), 0u)
-        << program->Text(kIdLabel7);
-    EXPECT_EQ(InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000}),
-              "green");
+    const std::string status = WaitForStatus(kWindowDeadline);
+    ASSERT_NE(status, kBlankStatus);
+    EXPECT_TRUE(StartsWith(status, kFinished)) << status;
+    EXPECT_EQ(StatusColour(), "green");
 
     // The check is spent: with a held stand-in in 7-Zip's place, a launch would show as a run.
     PutStandIn(true);

@@ -28,10 +28,10 @@ struct OutcomeCase {
 };
 
 const OutcomeCase kOutcomeCases[] = {
-    {"EndsWithZero", true, 0, "Backup Finished ", "green"},
-    {"EndsWithFatalError", true, 2, "Backup Fail ", "red"},
-    {"EndsWithWarnings", true, 1, "Backup Fail ", "red"},
-    {"NoArchiverAnywhere", false, 0, "Backup Fail ", "red"},
+    {"EndsWithZero", true, 0, kFinished, "green"},
+    {"EndsWithFatalError", true, 2, kFail, "red"},
+    {"EndsWithWarnings", true, 1, kFail, "red"},
+    {"NoArchiverAnywhere", false, 0, kFail, "red"},
 };
 
 std::string ExpectedReport(const OutcomeCase& row) {
@@ -65,14 +65,8 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
         EXPECT_EQ(WaitForRuns(1).size(), 1u) << "the check did not launch";
     }
 
-    std::string status;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            status = program->Text(kIdLabel7);
-            return status != kBlankStatus;
-        },
-        kWindowDeadline))
-        << "the status line stayed blank";
+    const std::string status = WaitForStatus(kWindowDeadline);
+    ASSERT_NE(status, kBlankStatus) << "the status line stayed blank";
     EXPECT_TRUE(IsPrefixAndTimeBetween(status, row.shown, from, SecondOfDay())) << status;
 
     const std::string expected = ExpectedReport(row);
@@ -87,8 +81,7 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
         Settle();
         EXPECT_TRUE(Reports().empty()) << "a run that ended with 0 was reported";
     }
-    EXPECT_EQ(InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000}),
-              row.colour);
+    EXPECT_EQ(StatusColour(), row.colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, BackupOutcomeTest, ::testing::ValuesIn(kOutcomeCases), RowName());
@@ -118,7 +111,7 @@ TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded)
 
     folder.Remove("archiver-hold");
     ASSERT_TRUE(WaitFor([&] { return Archivers() == 0; }, kWindowDeadline));
-    ASSERT_TRUE(WaitFor([&] { return program->Text(kIdLabel7) != kBlankStatus; }, kWindowDeadline));
+    ASSERT_NE(WaitForStatus(kWindowDeadline), kBlankStatus);
     EXPECT_EQ(query(main), 1u) << "still refused after the archiver ended";
     EXPECT_EQ(query(application), 1u);
 }

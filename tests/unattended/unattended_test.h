@@ -27,8 +27,7 @@ class UnattendedFixture : public KelvrayFixture<Base> {
     // Settings whose checks wait: a backup time far from now, no shutdown, no exit time. The
     // destination's base and the source lie in the test folder.
     std::string IdleSettings() const {
-        return this->folder.At("day-") + "\r\n" + this->folder.At("data") + "\r\n" +
-               DistantClockText() + "\r\nNO SHUTDOWN\r\n23:00\r\n\r\n";
+        return SettingsText(this->folder.At("day-"), this->folder.At("data"), DistantClockText());
     }
     void StartIdle() { this->StartWith(IdleSettings()); }
 
