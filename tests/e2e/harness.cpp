@@ -15,9 +15,12 @@
 #include <utility>
 
 #include "pixel_canvas.h"
+#include "test_folders.h"
 
 namespace kelvray::e2e {
 namespace {
+
+using test::RemoveTree;
 
 constexpr Milliseconds kPollInterval{20};
 constexpr UINT kSendTimeoutMs = 5000;
@@ -40,26 +43,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
     if (arguments->processId != 0 && ProcessOf(window) != arguments->processId) return TRUE;
     if (ClassName(window) == *arguments->className) arguments->found->push_back(window);
     return TRUE;
-}
-
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string full = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(full);
-            } else {
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(full.c_str());
-            }
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
 }
 
 // Removes the tree, again and again while a program that is ending still holds a file in it.

@@ -12,6 +12,7 @@
 
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/archiver_search.h"
+#include "test_folders.h"
 
 namespace kelvray {
 namespace {
@@ -26,7 +27,7 @@ std::string OwnFolder() {
     return own.substr(0, own.find_last_of('\\'));
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -62,16 +63,8 @@ class ArchiverLaunchTest : public ::testing::Test {
         ASSERT_EQ(FindInstalledArchiver(system), std::nullopt)
             << "7-Zip stands in a program-files folder here";
 
-        char temp[MAX_PATH];
-        ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-        folder_ = std::string(temp) + "kelvray-launch-" + std::to_string(GetCurrentProcessId()) +
-                  "-" + std::to_string(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
+        folder_.emplace("kelvray-launch-");
         ASSERT_TRUE(CreateDirectoryA(Install().c_str(), nullptr)) << GetLastError();
-        char current[MAX_PATH];
-        ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, current), 0u);
-        previous_ = current;
-        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSevenZipKey, 0, nullptr, 0, KEY_SET_VALUE,
                                   nullptr, &key_, nullptr),
                   ERROR_SUCCESS);
@@ -82,16 +75,11 @@ class ArchiverLaunchTest : public ::testing::Test {
             RegCloseKey(key_);
             RegDeleteKeyA(HKEY_CURRENT_USER, kSevenZipKey);
         }
-        if (folder_.empty()) return;
-        SetCurrentDirectoryA(previous_.c_str());
-        DeleteFileA((Install() + "\\7z.exe").c_str());
-        RemoveDirectoryA(Install().c_str());
-        DeleteFileA((folder_ + "\\launch-record.txt").c_str());
-        RemoveDirectoryA(folder_.c_str());
+        folder_.reset();
     }
 
     // Where the test's "installer" puts 7-Zip; the usual search never looks there.
-    std::string Install() const { return folder_ + "\\Seven Zip"; }
+    std::string Install() const { return folder_->Path() + "\\Seven Zip"; }
 
     void PutProbe() const {
         ASSERT_TRUE(CopyFileA((OwnFolder() + "\\launch_probe.exe").c_str(),
@@ -115,8 +103,7 @@ class ArchiverLaunchTest : public ::testing::Test {
         return std::nullopt;
     }
 
-    std::string folder_;
-    std::string previous_;
+    std::optional<test::TemporaryCurrentFolder> folder_;
     HKEY key_ = nullptr;
 };
 
@@ -141,7 +128,7 @@ TEST_F(ArchiverLaunchTest, FoundThroughTheCurrentUsersKey) {
         EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
         // The program receives the command line as composed, and its console is shown without
         // taking the activation.
-        EXPECT_EQ(ReadFile("launch-record.txt"),
+        EXPECT_EQ(ReadWholeFile("launch-record.txt"),
                   std::string(kCommandLine) + "\n" + std::to_string(SW_SHOWNOACTIVATE) + "\n");
     }
 }

@@ -8,6 +8,7 @@
 
 #include "kelvray/platform/code_page.h"
 #include "kelvray/platform/settings_loader.h"
+#include "test_folders.h"
 
 namespace kelvray {
 namespace {
@@ -15,24 +16,7 @@ namespace {
 // A fresh empty folder made the current directory, as the program finds its settings file there.
 class SettingsLoaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-        folder_ = std::string(temp) + "kelvray-settings-" + std::to_string(GetCurrentProcessId()) +
-                  "-" + std::to_string(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
-        char current[MAX_PATH];
-        ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, current), 0u);
-        previous_ = current;
-        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
-    }
-
-    void TearDown() override {
-        SetCurrentDirectoryA(previous_.c_str());
-        DeleteFileA((folder_ + "\\" + kSettingsFileName).c_str());
-        RemoveDirectoryA((folder_ + "\\folder.txt").c_str());
-        RemoveDirectoryA(folder_.c_str());
-    }
+    test::TemporaryCurrentFolder folder_{"kelvray-settings-"};
 
     static void WriteSettingsFile(const std::string& bytes) {
         const HANDLE file = CreateFileA(kSettingsFileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -56,9 +40,6 @@ class SettingsLoaderTest : public ::testing::Test {
         ADD_FAILURE() << fileName << " loaded";
         return EInOutError(0);
     }
-
-    std::string folder_;
-    std::string previous_;
 };
 
 TEST_F(SettingsLoaderTest, ReadsTheFileAndClosesIt) {
