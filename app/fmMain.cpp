@@ -1,12 +1,8 @@
 // The main window TMain: its handlers and their wiring to the window's messages.
 #include "fmMain.h"
 
-#include <stdexcept>
-
 #include "control_factory.h"
 #include "control_subclasses.h"
-#include "kelvray/archiver_outcome.h"
-#include "kelvray/backup_command.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
@@ -23,6 +19,7 @@ TMain::TMain(Application& application, const MainServices& services)
       settings_(services.settings),
       timers_(services.timers),
       runs_(services.archiver, services.session),
+      day_(services.clock.Now(), std::string()),
       trayIcon_(services.shell, kTrayIconId, kWmTrayIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()),
@@ -59,12 +56,14 @@ void TMain::Destroy() {
 }
 
 void TMain::FormCreate() {
-    const LoadedSettings loaded = settings_.Load(clock_.Now());
+    const LocalDateTime today = clock_.Now();
+    const LoadedSettings loaded = settings_.Load(today);
     const SettingsValues& values = loaded.values;
+    day_ = BackupDay(today, values.CfgDestBase);
     SetWindowTextA(controls_.Edit1, values.CfgBackupTime.c_str());
     SetWindowTextA(controls_.Edit2, values.CfgShutdownTime.c_str());
     SetWindowTextA(controls_.Edit3, values.CfgSource.c_str());
-    SetWindowTextA(controls_.Edit4, (values.CfgDestBase + loaded.dateStamp).c_str());
+    SetWindowTextA(controls_.Edit4, day_.Destination().c_str());
     SetWindowTextA(controls_.Edit5, values.CfgNoShutdownAfter.c_str());
     SetWindowTextA(controls_.Edit6, values.CfgExitTime.c_str());
     if (loaded.closeError != 0) throw EInOutError(loaded.closeError);
@@ -76,44 +75,14 @@ void TMain::FormDestroy() {
 
 void TMain::SpeedButton1Click() {
     // The window hides only when the icon is there to bring it back.
-    if (trayIcon_.Show(hwnd_, application_.SmallIcon(), application_.Title())) {
+    if (trayIcon_.Show(hwnd_, application_.SmallIcon(), TipText())) {
         application_.HideMainWindow();
-    }
-}
-
-void TMain::SpeedButton2Click() {
-    if (application_.Confirm("To process backup") != ConfirmAnswer::Yes) return;
-    const std::string destination = Text(controls_.Edit4);
-    const std::string source = Text(controls_.Edit3);
-    if (source.empty() || destination.empty()) return;
-    try {
-        // The status line waits for the archiver's end: only its exit code tells whether the
-        // archive was written.
-        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommandLine(destination, source)))
-            SetStatus(false);
-    } catch (const std::exception&) {
-        SetStatus(false);
     }
 }
 
 void TMain::Edit2DblClick() {
     if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
     PowerOffComputer(kPowerOffFlags, powerOff_);
-}
-
-void TMain::Timer3Timer() {
-    const BackupDecision decision =
-        DecideBackupCheck(Text(controls_.Edit1), Text(controls_.Edit3), Text(controls_.Edit4),
-                          Now(), application_.Formats());
-    if (decision == BackupDecision::Wait) return;
-    timers_.SwitchOff(hwnd_, kTimer3);
-    if (decision != BackupDecision::SwitchOffAndLaunch) return;
-    if (!runs_.Launch(BackupRuns::Origin::BackupCheck,
-                      BackupCommandLine(Text(controls_.Edit4), Text(controls_.Edit3)))) {
-        // Shown as "Backup now" shows it, and reported: nobody may be watching the window.
-        SetStatus(false);
-        throw std::runtime_error(runs_.LaunchFailureText());
-    }
 }
 
 void TMain::Timer2Timer() {
@@ -136,19 +105,6 @@ void TMain::Timer4Timer() {
 
 void TMain::TrayIconMessage(WPARAM /*wParam*/, LPARAM lParam) {
     if (lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) application_.ShowMainWindow();
-}
-
-void TMain::ArchiverEnded(std::uint32_t runId) {
-    const std::optional<BackupRuns::End> end = runs_.TakeEnded(runId);
-    if (!end) return;
-    SetStatus(end->exitCode == 0);
-    if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
-        application_.ShowFailure(ReportChannel::BackupCheck,
-                                 ArchiverExitFailureText(end->exitCode));
-}
-
-void TMain::SetStatus(bool finished) {
-    look_.SetStatus(controls_.Label7, finished, LongTimeText(Now(), application_.Formats()));
 }
 
 TimeOfDay TMain::Now() const {
@@ -183,6 +139,8 @@ void TMain::OnTimer(UINT_PTR id) {
         {kTimer3, ReportChannel::BackupCheck, &TMain::Timer3Timer},
         {kTimer2, ReportChannel::ShutdownCheck, &TMain::Timer2Timer},
         {kTimer4, ReportChannel::ExitCheck, &TMain::Timer4Timer}};
+    // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
+    if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
     for (const Check& check : kChecks) {
         if (check.timer == id && timers_.On(id)) {
@@ -190,7 +148,7 @@ void TMain::OnTimer(UINT_PTR id) {
         }
     }
     // A run whose end went unannounced still lets the guard go at the next tick.
-    runs_.FollowRuns();
+    FollowRuns();
 }
 
 void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {

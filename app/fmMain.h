@@ -7,8 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "application.h"
+#include "kelvray/archiver_outcome.h"
+#include "kelvray/backup_day.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/dpi.h"
@@ -84,7 +88,16 @@ class TMain : public WindowBase<TMain> {
         return !runs_.AnyRunning();
     }
 
-    void SetStatus(bool finished);
+    // The status line, and the icon's tip that follows it.
+    void SetStatus(BackupStatus status, TimeOfDay time);
+    std::string TipText() const { return NotificationTipText(application_.Title(), status_); }
+    // At the date change: the destination's stamp renewed, the backup check on again, and the
+    // status line cleared.
+    void RenewDay();
+    // The session guard and "Backup now" follow whether an archiver runs.
+    void FollowRuns();
+    static std::vector<std::string_view> EmptyFieldLabels(const std::string& source,
+                                                          const std::string& destination);
     TimeOfDay Now() const;
     int Scale(int value) const { return ScaleForDpi(value, dpi_); }
     static std::string Text(HWND control) { return WindowText(control); }
@@ -95,6 +108,8 @@ class TMain : public WindowBase<TMain> {
     const SettingsSource& settings_;
     CheckTimers timers_;
     BackupRuns runs_;
+    BackupDay day_;
+    std::string status_;  // the status line's text; empty until a backup or a missed window
     NotificationIcon trayIcon_;
     MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};

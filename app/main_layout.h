@@ -35,6 +35,14 @@ inline constexpr ControlLayout kMainLayout[] = {
     {kIdSpeedButton1, ControlKind::Button, 464, 304, 73, 25, "Hide", -1, true},
 };
 
+// The text that the table gives a control; empty for one it does not hold.
+constexpr const char* LayoutText(int id) {
+    for (const ControlLayout& control : kMainLayout) {
+        if (control.id == id) return control.text;
+    }
+    return "";
+}
+
 struct TimerLayout {
     unsigned id;
     unsigned intervalMilliseconds;

@@ -47,9 +47,8 @@ void MainWindowLook::DropOldFonts() {
     oldStatusFont_.reset();
 }
 
-void MainWindowLook::SetStatus(HWND statusLine, bool finished, const std::string& time) {
-    const std::string text = (finished ? "Backup Finished " : "Backup Fail ") + time;
-    statusColour_ = finished ? kStatusGreen : kStatusRed;
+void MainWindowLook::SetStatus(HWND statusLine, bool green, const std::string& text) {
+    statusColour_ = green ? kStatusGreen : kStatusRed;
     SetWindowTextA(statusLine, text.c_str());
     InvalidateRect(statusLine, nullptr, TRUE);
 }

@@ -24,8 +24,8 @@ class MainWindowLook {
     // Deletes the fonts of the call before, once the controls hold the new ones.
     void DropOldFonts();
 
-    // "Backup Finished " or "Backup Fail " and the time, green or red, in the status line.
-    void SetStatus(HWND statusLine, bool finished, const std::string& time);
+    // The status line's text, in green (a finished backup) or red.
+    void SetStatus(HWND statusLine, bool green, const std::string& text);
     void DrawStatusLine(const DRAWITEMSTRUCT& item, const std::string& text) const;
     void DrawPicture(const DRAWITEMSTRUCT& item) const;
 

@@ -1,7 +1,6 @@
 // The notification-area icon's record and its add, re-add and delete.
 #include "notification_icon.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kelvray {
@@ -14,16 +13,34 @@ bool NotificationIcon::Show(HWND owner, HICON icon, const std::string& tip) {
     record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record_.uCallbackMessage = callbackMessage_;
     record_.hIcon = icon;
-    // The shell takes the first version of the record, whose tip holds 64 bytes: 63 characters
-    // and the zero, whatever room the newer structure has.
-    constexpr std::size_t kFirstVersionTipRoom = 64;
-    const std::size_t tipLength = std::min(tip.size(), kFirstVersionTipRoom - 1);
-    std::memcpy(record_.szTip, tip.data(), tipLength);
-    record_.szTip[tipLength] = '\0';
+    CopyTip(tip);
 
     const bool there = shell_.Request(NIM_ADD, &record_) || shell_.Request(NIM_MODIFY, &record_);
     if (there) shown_ = true;
     return there;
+}
+
+void NotificationIcon::SetTip(const std::string& tip) {
+    if (!shown_) return;
+    CopyTip(tip);
+    NOTIFYICONDATAA change = record_;
+    change.uFlags = NIF_TIP;
+    shell_.Request(NIM_MODIFY, &change);
+}
+
+void NotificationIcon::CopyTip(const std::string& tip) {
+    // The shell takes the first version of the record, whose tip holds 64 bytes: 63 bytes and
+    // the zero, whatever room the newer structure has. A longer tip is cut before the character
+    // that would not fit whole: a lead byte of a double-byte code page is never left alone.
+    constexpr std::size_t kFirstVersionTipRoom = 64;
+    std::size_t length = 0;
+    while (length < tip.size()) {
+        const std::size_t next = length + (IsDBCSLeadByte(static_cast<BYTE>(tip[length])) ? 2 : 1);
+        if (next > kFirstVersionTipRoom - 1 || next > tip.size()) break;
+        length = next;
+    }
+    std::memset(record_.szTip, 0, sizeof record_.szTip);
+    std::memcpy(record_.szTip, tip.data(), length);
 }
 
 void NotificationIcon::Restore() {

@@ -22,6 +22,9 @@ class NotificationIcon {
     // Fills the record anew for `owner` and asks for the icon; when the add is refused, a modify
     // with the same record tells whether it is there from before. True when it is there.
     bool Show(HWND owner, HICON icon, const std::string& tip);
+    // A new tip for the icon that Show put there (NIM_MODIFY); kept for the next add. Nothing
+    // before the first Show: the record stays as it is.
+    void SetTip(const std::string& tip);
     // A restarted taskbar has lost the icon: it is added again with the same record, once Show
     // has put it there.
     void Restore();
@@ -31,6 +34,8 @@ class NotificationIcon {
     const NOTIFYICONDATAA& Record() const { return record_; }
 
   private:
+    void CopyTip(const std::string& tip);
+
     NotifyIconShell& shell_;
     UINT id_;
     UINT callbackMessage_;

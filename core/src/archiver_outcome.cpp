@@ -1,4 +1,5 @@
-// The failure report's texts for a scheduled backup: a launch that failed, or 7-Zip's exit code.
+// The texts of a backup's outcome: the status line, the icon's tip, and the failure report's
+// texts for a scheduled backup.
 #include "kelvray/archiver_outcome.h"
 
 #include <string>
@@ -55,6 +56,28 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
         std::string("The archiver ") + kArchiverProgram + " ended with exit code " + code;
     if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);
     return text;
+}
+
+std::string BackupStatusText(BackupStatus status, std::string_view longTime) {
+    const char* prefix = "Backup Finished ";
+    if (status == BackupStatus::Fail) prefix = "Backup Fail ";
+    if (status == BackupStatus::Missed) prefix = "Backup Missed ";
+    return std::string(prefix).append(longTime);
+}
+
+std::string NothingToBackUpText(const std::vector<std::string_view>& emptyFieldLabels) {
+    std::string text = "Nothing was backed up: ";
+    for (std::size_t i = 0; i < emptyFieldLabels.size(); ++i) {
+        if (i > 0) text += " and ";
+        text.append("\"").append(emptyFieldLabels[i]).append("\"");
+    }
+    return text + (emptyFieldLabels.size() > 1 ? " are empty" : " is empty");
+}
+
+std::string NotificationTipText(std::string_view title, std::string_view status) {
+    std::string tip(title);
+    if (!status.empty()) tip.append(" - ").append(status);
+    return tip;
 }
 
 }  // namespace kelvray

@@ -43,10 +43,9 @@ BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_vi
     // ends with the day. A fixed length, so that no regional setting can break it.
     const std::int64_t windowEnd =
         static_cast<std::int64_t>(backupTime.Milliseconds()) + kBackupWindowMilliseconds;
-    if (now.Milliseconds() >= windowEnd) return BackupDecision::Wait;
-    // The check is spent from here on, even when there is nothing to launch.
-    if (source.empty() || destination.empty()) return BackupDecision::SwitchOff;
-    return BackupDecision::SwitchOffAndLaunch;
+    if (now.Milliseconds() >= windowEnd) return BackupDecision::Passed;
+    if (source.empty() || destination.empty()) return BackupDecision::NothingToBackUp;
+    return BackupDecision::Launch;
 }
 
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,

@@ -15,28 +15,8 @@ constexpr const char* kAwakeBack = "state 80000000";  // ES_CONTINUOUS alone
 constexpr const char* kBlock = "block Backup in progress";
 constexpr const char* kUnblock = "unblock";
 
-// Answers the next confirmation dialog of this thread with Yes, from inside its modal loop.
-void CALLBACK AnswerYes(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = FindWindowA("#32770", kConfirmCaption);
-    if (!dialog || GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
-    KillTimer(nullptr, timer);
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kIdConfirmYes, BN_CLICKED), 0);
-}
-
 class BackupOutcomeTest : public test::MainWindowFixture {
   protected:
-    std::uint32_t ManualRun() {
-        const UINT_PTR answer = SetTimer(nullptr, 0, 50, &AnswerYes);
-        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton2, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(kIdSpeedButton2)));
-        KillTimer(nullptr, answer);  // no answer left for a later test's question
-        return archiver_.LastRun();
-    }
-    void EndAt(std::uint32_t run, std::uint32_t exitCode, int hour, int minute, int second) {
-        SetClock(hour, minute, second);
-        archiver_.End(run, exitCode);
-        Pump();
-    }
     std::string StatusAt(const char* prefix, int hour, int minute, int second) const {
         return prefix +
                LongTimeText(TimeOfDay::FromParts(hour, minute, second, 0), application_->Formats());
@@ -63,23 +43,29 @@ TEST_F(BackupOutcomeTest, ScheduledRunShowsItsEndInTheStatusLineAndHoldsTheSessi
     EXPECT_EQ(QueryEndSession(application_->Handle()), 1);
 }
 
-TEST_F(BackupOutcomeTest, SessionIsHeldUntilTheLastOfOverlappingRunsHasEnded) {
+// One archiver at a time: two 7-Zips writing one archive make one of them fail.
+TEST_F(BackupOutcomeTest, BackupNowIsGreyedAndLaunchesNothingWhileARunGoesOn) {
+    const HWND backupNow = Control(kIdSpeedButton2);
+    ASSERT_TRUE(IsWindowEnabled(backupNow));
     const std::uint32_t scheduled = ScheduledRun();
-    const std::uint32_t manual = ManualRun();
-    ASSERT_EQ(archiver_.commandLines.size(), 2u) << "\"Backup now\" did not launch";
-    ASSERT_NE(scheduled, manual);
-    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}))
-        << "the second run asked again";
-
-    EndAt(scheduled, 0, 12, 1, 0);
-    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}))
-        << "released while a run still goes on";
+    EXPECT_FALSE(IsWindowEnabled(backupNow)) << "\"Backup now\" stayed enabled during a run";
+    ManualRun();
+    EXPECT_EQ(archiver_.commandLines.size(), 1u) << "a second 7-Zip into the same archive";
+    EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}));
     EXPECT_EQ(QueryEndSession(Main()), 0);
 
-    EndAt(manual, 0, 12, 2, 0);
+    EndAt(scheduled, 0, 12, 2, 0);
+    EXPECT_TRUE(IsWindowEnabled(backupNow));
     EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
     EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Finished ", 12, 2, 0));
     EXPECT_EQ(QueryEndSession(Main()), 1);
+
+    // Greyed from "Backup now"'s own launch as well, and enabled by its end.
+    const std::uint32_t manual = ManualRun();
+    ASSERT_EQ(archiver_.commandLines.size(), 2u);
+    EXPECT_FALSE(IsWindowEnabled(backupNow));
+    EndAt(manual, 0, 12, 4, 0);
+    EXPECT_TRUE(IsWindowEnabled(backupNow));
 }
 
 TEST_F(BackupOutcomeTest, NoRunNoGuardAndTheSessionMayEnd) {

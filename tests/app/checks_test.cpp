@@ -19,24 +19,41 @@ struct BackupCase {
     int emptiedField;        // a field emptied for the first tick, or 0
     bool firstLaunches;      // the first tick launches
     bool laterTickLaunches;  // a later tick, with 11:59 and both fields filled, launches
+    const char* status;      // the status line after the first tick
     std::vector<std::string> report;
 };
 
+constexpr const char* kNoStatus = "       ";  // the status line's text at start
 const BackupCase kBackupCases[] = {
-    {"MinuteAgoLaunchesOnce", "11:59", 0, true, false, {}},
-    {"JustUnderThreeMinutesAgoLaunches", "11:57:01", 0, true, false, {}},
-    {"ThreeMinutesAgoWaits", "11:57", 0, false, true, {}},
-    {"NowLaunches", "12:00", 0, true, false, {}},
-    {"FutureTimeWaits", "12:02", 0, false, true, {}},
-    {"MoreThanThreeMinutesAgoWaits", "11:56", 0, false, true, {}},
-    {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false, false, {}},
-    {"EmptySourceSpendsTheCheck", "11:59", kIdEdit3, false, false, {}},
-    {"EmptyDestinationSpendsTheCheck", "11:59", kIdEdit4, false, false, {}},
+    {"MinuteAgoLaunchesOnce", "11:59", 0, true, false, kNoStatus, {}},
+    {"JustUnderThreeMinutesAgoLaunches", "11:57:01", 0, true, false, kNoStatus, {}},
+    // A window that passed without a launch is said, not reported; the check stays on, so a
+    // backup time typed later that day still acts.
+    {"ThreeMinutesAgoIsMissed", "11:57", 0, false, true, "Backup Missed 11:57:00", {}},
+    {"NowLaunches", "12:00", 0, true, false, kNoStatus, {}},
+    {"FutureTimeWaits", "12:02", 0, false, true, kNoStatus, {}},
+    {"MoreThanThreeMinutesAgoIsMissed", "11:56", 0, false, true, "Backup Missed 11:56:00", {}},
+    {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false, false, kNoStatus, {}},
+    {"EmptySourceSpendsTheCheckAndNamesTheField",
+     "11:59",
+     kIdEdit3,
+     false,
+     false,
+     "Backup Fail 12:00:00",
+     {"Nothing was backed up: \"What to backup\" is empty."}},
+    {"EmptyDestinationSpendsTheCheckAndNamesTheField",
+     "11:59",
+     kIdEdit4,
+     false,
+     false,
+     "Backup Fail 12:00:00",
+     {"Nothing was backed up: \"Where to keep backup\" is empty."}},
     {"InvalidTimeIsReportedAndTheCheckStaysOn",
      "bogus",
      0,
      false,
      true,
+     kNoStatus,
      {"'bogus' is not a valid time."}},
 };
 
@@ -50,7 +67,10 @@ TEST_P(BackupCheckTest, FirstTickAndALaterOne) {
     Tick(kTimer3);
     EXPECT_EQ(archiver_.commandLines.size(), row.firstLaunches ? 1u : 0u);
     EXPECT_EQ(reports.Texts(), row.report);
+    EXPECT_EQ(Text(kIdLabel7), row.status);
 
+    if (!archiver_.commandLines.empty()) archiver_.End(archiver_.LastRun(), 0);
+    Pump();
     SetText(kIdEdit1, "11:59");
     SetText(kIdEdit3, "C:\\work");
     SetText(kIdEdit4, "C:\\backup\\20261215");
@@ -59,8 +79,8 @@ TEST_P(BackupCheckTest, FirstTickAndALaterOne) {
     ASSERT_EQ(archiver_.commandLines.size(), expected);
     for (const std::string& commandLine : archiver_.commandLines)
         EXPECT_EQ(commandLine, kCommandLine);
-    // Every row has switched the check off by now: its timer is killed once.
-    EXPECT_EQ(std::count(timers_.calls.begin(), timers_.calls.end(), "kill 3"), 1);
+    // The backup check's timer goes on through the day, to see the date change.
+    EXPECT_EQ(std::count(timers_.calls.begin(), timers_.calls.end(), "kill 3"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, BackupCheckTest, ::testing::ValuesIn(kBackupCases),
@@ -161,11 +181,12 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
 TEST_F(ChecksTest, WindowSetsTheThreeTimersFromTheTableAndKillsThoseStillOnAsItGoes) {
     EXPECT_EQ(timers_.calls,
               (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000"}));
-    Tick(kTimer3);  // MANUAL switches the backup check off
+    Tick(kTimer2);  // NO SHUTDOWN switches the shutdown check off for the run
+    Tick(kTimer3);  // MANUAL switches the backup check off for the day; its timer watches the date
     main_->Destroy();
     EXPECT_EQ(timers_.calls,
-              (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000", "kill 3",
-                                        "kill 2", "kill 4"}));
+              (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000", "kill 2",
+                                        "kill 3", "kill 4"}));
 }
 
 }  // namespace

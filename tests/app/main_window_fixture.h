@@ -180,6 +180,14 @@ class ReportCatcher {
     UINT_PTR timer_ = 0;
 };
 
+// Answers the next confirmation dialog of this thread with Yes, from inside its modal loop.
+inline void CALLBACK AnswerYes(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindWindowA("#32770", kConfirmCaption);
+    if (!dialog || GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
+    KillTimer(nullptr, timer);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kIdConfirmYes, BN_CLICKED), 0);
+}
+
 // Settings as the file would give them.
 class FixedSettings : public SettingsSource {
   public:
@@ -242,11 +250,25 @@ class MainWindowFixture : public ::testing::Test {
         Tick(kTimer3);
         return archiver_.LastRun();
     }
+    // "Backup now" answered with Yes; returns the last run started.
+    std::uint32_t ManualRun() {
+        const UINT_PTR answer = SetTimer(nullptr, 0, 50, &AnswerYes);
+        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton2, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(kIdSpeedButton2)));
+        KillTimer(nullptr, answer);  // no answer left for a later test's question
+        return archiver_.LastRun();
+    }
     // The clock at hh:mm:ss today.
     void SetClock(int hour, int minute, int second) {
         clock_.now.hour = hour;
         clock_.now.minute = minute;
         clock_.now.second = second;
+    }
+    // Ends the run with exitCode at hh:mm:ss and lets the window take its end.
+    void EndAt(std::uint32_t run, std::uint32_t exitCode, int hour, int minute, int second) {
+        SetClock(hour, minute, second);
+        archiver_.End(run, exitCode);
+        Pump();
     }
     // Handles what was posted to this thread, as the message loop would.
     static void Pump() {

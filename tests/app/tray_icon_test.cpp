@@ -114,5 +114,38 @@ TEST_F(MainWindowTest, TipIsCutToTheFirstRecordsSixtyThreeCharacters) {
     for (std::size_t i = 64; i < sizeof data.szTip; ++i) EXPECT_EQ(tip[i], '\0') << i;
 }
 
+// While hidden, the outcome is a hover away: the tip follows the status line.
+TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
+    const std::uint32_t before = ScheduledRun();
+    EndAt(before, 0, 12, 1, 0);
+    EXPECT_TRUE(shell_.calls.empty()) << "the shell was asked before any Hide";
+    ClickHide();
+    ASSERT_EQ(shell_.Messages(), std::vector<DWORD>{NIM_ADD});
+    EXPECT_STREQ(shell_.calls[0].data.szTip, "kelvray - Backup Finished 12:01:00");
+
+    archiver_.launchError = ERROR_FILE_NOT_FOUND;
+    const test::ReportCatcher reports;
+    ManualRun();
+    ASSERT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
+    const NOTIFYICONDATAA& change = shell_.calls[1].data;
+    EXPECT_EQ(change.uFlags, static_cast<UINT>(NIF_TIP));
+    EXPECT_EQ(change.hWnd, Main());
+    EXPECT_EQ(change.uID, 1u);
+    EXPECT_STREQ(change.szTip, "kelvray - Backup Fail 12:01:00");
+    EXPECT_TRUE(reports.Texts().empty())
+        << "\"Backup now\" shows its failure in the status line only";
+
+    SendMessageA(Main(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    ASSERT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(shell_.calls.back().data.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray - Backup Fail 12:01:00");
+
+    // The date change clears the status line, and the tip with it.
+    clock_.now.day = 16;
+    Tick(kTimer4);
+    EXPECT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray");
+}
+
 }  // namespace
 }  // namespace kelvray

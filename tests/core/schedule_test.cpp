@@ -71,41 +71,41 @@ TEST(DecideBackupCheck, Table) {
         // The window runs from B inclusive to B + 3 minutes exclusive.
         {"08:00", "C:\\work", "D:\\b\\day", At(7, 0), D::Wait},
         {"08:00", "C:\\work", "D:\\b\\day", At(7, 59, 59, 999), D::Wait},
-        {"08:00", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOffAndLaunch},
-        {"08:00", "C:\\work", "D:\\b\\day", At(8, 1), D::SwitchOffAndLaunch},
-        {"08:00", "C:\\work", "D:\\b\\day", At(8, 2, 59, 999), D::SwitchOffAndLaunch},
-        {"08:00", "C:\\work", "D:\\b\\day", At(8, 3), D::Wait},
-        {"08:00", "C:\\work", "D:\\b\\day", At(12, 0), D::Wait},
-        {" 8 : 00 ", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOffAndLaunch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 0), D::Launch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 1), D::Launch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 2, 59, 999), D::Launch},
+        {"08:00", "C:\\work", "D:\\b\\day", At(8, 3), D::Passed},
+        {"08:00", "C:\\work", "D:\\b\\day", At(12, 0), D::Passed},
+        {" 8 : 00 ", "C:\\work", "D:\\b\\day", At(8, 0), D::Launch},
         {"8:00 pm", "C:\\work", "D:\\b\\day", At(8, 0), D::Wait},
-        {"8:00 pm", "C:\\work", "D:\\b\\day", At(20, 2), D::SwitchOffAndLaunch},
+        {"8:00 pm", "C:\\work", "D:\\b\\day", At(20, 2), D::Launch},
         // The keyword switches the check off whatever the time and the other fields.
         {"MANUAL", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOff},
         {"manual", "C:\\work", "D:\\b\\day", At(0, 0), D::SwitchOff},
         {"Manual", "", "", At(23, 59, 59, 999), D::SwitchOff},
-        // Within the window an empty source or destination spends the check without a launch;
-        // outside it they do not matter. Only length zero is empty.
-        {"08:00", "", "D:\\b\\day", At(8, 1), D::SwitchOff},
-        {"08:00", "C:\\work", "", At(8, 1), D::SwitchOff},
-        {"08:00", "", "", At(8, 1), D::SwitchOff},
+        // Within the window an empty source or destination leaves nothing to back up; outside
+        // it they do not matter. Only length zero is empty.
+        {"08:00", "", "D:\\b\\day", At(8, 1), D::NothingToBackUp},
+        {"08:00", "C:\\work", "", At(8, 1), D::NothingToBackUp},
+        {"08:00", "", "", At(8, 1), D::NothingToBackUp},
         {"08:00", "", "", At(7, 59), D::Wait},
-        {"08:00", "", "", At(8, 3), D::Wait},
-        {"08:00", " ", " ", At(8, 1), D::SwitchOffAndLaunch},
+        {"08:00", "", "", At(8, 3), D::Passed},
+        {"08:00", " ", " ", At(8, 1), D::Launch},
         // At the end of the day the window ends at midnight: a tick after it is earlier than B.
         {"23:59", "C:\\work", "D:\\b\\day", At(23, 58, 59, 999), D::Wait},
-        {"23:59", "C:\\work", "D:\\b\\day", At(23, 59), D::SwitchOffAndLaunch},
-        {"23:59", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::SwitchOffAndLaunch},
+        {"23:59", "C:\\work", "D:\\b\\day", At(23, 59), D::Launch},
+        {"23:59", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::Launch},
         {"23:59", "C:\\work", "D:\\b\\day", At(0, 0), D::Wait},
         {"23:59", "C:\\work", "D:\\b\\day", At(0, 1), D::Wait},
-        {"23:58", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::SwitchOffAndLaunch},
-        {"23:57", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::SwitchOffAndLaunch},
-        {"23:56:59.999", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::Wait},
+        {"23:58", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::Launch},
+        {"23:57", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::Launch},
+        {"23:56:59.999", "C:\\work", "D:\\b\\day", At(23, 59, 59, 999), D::Passed},
         // 17.30 is 17:00:00.030: the decimal separator follows the hour.
         {"17.30", "C:\\work", "D:\\b\\day", At(17, 0, 0, 29), D::Wait},
-        {"17.30", "C:\\work", "D:\\b\\day", At(17, 0, 0, 30), D::SwitchOffAndLaunch},
-        {"17.30", "C:\\work", "D:\\b\\day", At(17, 3, 0, 29), D::SwitchOffAndLaunch},
-        {"17.30", "C:\\work", "D:\\b\\day", At(17, 3, 0, 30), D::Wait},
-        {"17.30", "C:\\work", "D:\\b\\day", At(17, 30), D::Wait},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 0, 0, 30), D::Launch},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 3, 0, 29), D::Launch},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 3, 0, 30), D::Passed},
+        {"17.30", "C:\\work", "D:\\b\\day", At(17, 30), D::Passed},
     };
     const RegionalFormats formats;
     for (const Case& c : cases) {
@@ -123,9 +123,9 @@ TEST(DecideBackupCheck, WindowDoesNotDependOnTheTimeSeparator) {
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(7, 59), formats),
               BackupDecision::Wait);
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 2), formats),
-              BackupDecision::SwitchOffAndLaunch);
+              BackupDecision::Launch);
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 3), formats),
-              BackupDecision::Wait);
+              BackupDecision::Passed);
 }
 
 TEST(DecideBackupCheck, BackupTimeThatIsNotATimeFails) {

@@ -16,12 +16,15 @@ inline constexpr std::int32_t kBackupWindowMilliseconds = 3 * 60 * 1000;
 bool MatchesKeyword(std::string_view fieldText, std::string_view keyword);
 
 enum class BackupDecision {
-    Wait,       // nothing to do at this tick
-    SwitchOff,  // switch the check off; no launch (keyword, or a source or destination empty)
-    SwitchOffAndLaunch  // switch the check off, then launch the backup
+    Wait,             // the backup time is still ahead
+    Passed,           // the window of today has passed
+    SwitchOff,        // the keyword "MANUAL": switch the check off
+    NothingToBackUp,  // within the window, but the source or the destination is empty
+    Launch            // within the window: launch the backup
 };
 // The backup time (Edit1) may be "MANUAL"; source (Edit3) and destination (Edit4) may be empty.
-// Throws EConvertError for a backup time that is not a valid time.
+// The window runs from the backup time to three minutes later, and ends at midnight at the
+// latest. Throws EConvertError for a backup time that is not a valid time.
 BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
                                  std::string_view destination, TimeOfDay now,
                                  const RegionalFormats& formats);

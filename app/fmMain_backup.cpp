@@ -1,0 +1,97 @@
+// The main window's backups: "Backup now", the backup check and its day, the end of a run, and
+// the status line with the icon's tip that follows it.
+#include "fmMain.h"
+
+#include <stdexcept>
+
+#include "kelvray/backup_command.h"
+#include "kelvray/time_text.h"
+
+namespace kelvray {
+
+void TMain::SpeedButton2Click() {
+    if (application_.Confirm("To process backup") != ConfirmAnswer::Yes) return;
+    const std::string destination = Text(controls_.Edit4);
+    const std::string source = Text(controls_.Edit3);
+    // A run that started while the question was open is writing the archive already.
+    if (source.empty() || destination.empty() || runs_.AnyRunning()) return;
+    try {
+        // The status line waits for the archiver's end: only its exit code tells whether the
+        // archive was written.
+        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommandLine(destination, source)))
+            SetStatus(BackupStatus::Fail, Now());
+    } catch (const std::exception&) {
+        SetStatus(BackupStatus::Fail, Now());
+    }
+    FollowRuns();
+}
+
+void TMain::Timer3Timer() {
+    const std::string backupTime = Text(controls_.Edit1);
+    const std::string source = Text(controls_.Edit3);
+    const std::string destination = Text(controls_.Edit4);
+    const RegionalFormats& formats = application_.Formats();
+    switch (day_.Check(backupTime, source, destination, Now(), runs_.AnyRunning(), formats)) {
+        case BackupStep::None:
+            return;
+        case BackupStep::Missed:
+            // Said, not reported: starting late can be the user's daily habit.
+            SetStatus(BackupStatus::Missed, ConvertTimeText(backupTime, formats));
+            return;
+        case BackupStep::NothingToBackUp:
+            // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
+            SetStatus(BackupStatus::Fail, Now());
+            throw std::runtime_error(NothingToBackUpText(EmptyFieldLabels(source, destination)));
+        case BackupStep::Launch: {
+            const bool launched = runs_.Launch(BackupRuns::Origin::BackupCheck,
+                                               BackupCommandLine(destination, source));
+            FollowRuns();
+            if (launched) return;
+            SetStatus(BackupStatus::Fail, Now());
+            throw std::runtime_error(runs_.LaunchFailureText());
+        }
+    }
+}
+
+void TMain::ArchiverEnded(std::uint32_t runId) {
+    const std::optional<BackupRuns::End> end = runs_.TakeEnded(runId);
+    FollowRuns();
+    if (!end) return;
+    SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());
+    if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
+        application_.ShowFailure(ReportChannel::BackupCheck,
+                                 ArchiverExitFailureText(end->exitCode));
+}
+
+void TMain::SetStatus(BackupStatus status, TimeOfDay time) {
+    status_ = BackupStatusText(status, LongTimeText(time, application_.Formats()));
+    look_.SetStatus(controls_.Label7, status == BackupStatus::Finished, status_);
+    trayIcon_.SetTip(TipText());
+}
+
+void TMain::RenewDay() {
+    const std::optional<BackupDay::Renewal> renewal =
+        day_.Renew(clock_.Now(), Text(controls_.Edit4));
+    if (!renewal) return;
+    if (renewal->destination) SetWindowTextA(controls_.Edit4, renewal->destination->c_str());
+    // Yesterday's outcome does not describe today.
+    status_.clear();
+    look_.SetStatus(controls_.Label7, true, status_);
+    trayIcon_.SetTip(TipText());
+}
+
+void TMain::FollowRuns() {
+    runs_.FollowRuns();
+    // One archiver at a time: two writing one archive make one of them fail.
+    EnableWindow(controls_.SpeedButton2, !runs_.AnyRunning());
+}
+
+std::vector<std::string_view> TMain::EmptyFieldLabels(const std::string& source,
+                                                      const std::string& destination) {
+    std::vector<std::string_view> labels;
+    if (source.empty()) labels.emplace_back(LayoutText(kIdLabel3));
+    if (destination.empty()) labels.emplace_back(LayoutText(kIdLabel4));
+    return labels;
+}
+
+}  // namespace kelvray
