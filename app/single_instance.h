@@ -43,4 +43,8 @@ class SettingsFileClaim {
 // path that differs only in letter case.
 std::string ClaimName(const std::string& fullPath);
 
+// The name of the claim that a copy started on `settingsFile` makes: the file's full, long path
+// from the current folder.
+std::string ClaimNameFor(const char* settingsFile);
+
 }  // namespace kelvray

@@ -4,7 +4,11 @@
 // a second copy on the same settings file shows the first copy's window and ends.
 #include <string>
 
+#include "single_instance.h"
 #include "unattended_test.h"
+
+// After windows.h, which it needs.
+#include <sddl.h>
 
 namespace kelvray::e2e {
 namespace {
@@ -154,6 +158,44 @@ TEST_F(SecondCopyTest, CopiesOnDifferentSettingsFilesRunSideBySide) {
     EXPECT_TRUE(other.Running());
     EXPECT_EQ(other.Close(), std::optional<DWORD>(0));
 }
+
+// The claim made beforehand by a copy that runs with other rights (an elevated one, started
+// "with highest privileges"): a new copy may read it or may not open it at all; either way it
+// runs no second window and ends with exit code 0.
+struct ForeignClaimCase {
+    const char* name;
+    const char* descriptor;  // the claim's security, as SDDL
+};
+
+class ForeignClaimTest : public UnattendedFixture<::testing::TestWithParam<ForeignClaimCase>> {};
+
+TEST_P(ForeignClaimTest, NewCopyEndsWithoutASecondWindow) {
+    folder.Write(kSettingsFile, IdleSettings());
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
+        GetParam().descriptor, SDDL_REVISION_1, &descriptor, nullptr));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    const std::string name = ClaimNameFor(folder.At(kSettingsFile).c_str());
+    HANDLE claim =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, 64, name.c_str());
+    LocalFree(descriptor);
+    ASSERT_NE(claim, nullptr);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+
+    Kelvray copy(folder.Path());
+    EXPECT_EQ(copy.WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
+        << "the copy did not end with exit code 0";
+    EXPECT_TRUE(TopLevelWindows(copy.ProcessId(), "TMain").empty());
+    CloseHandle(claim);
+}
+
+const ForeignClaimCase kForeignClaims[] = {
+    {"ReadOnlyForTheUser", "D:P(A;;GR;;;WD)"},
+    {"NoAccessForTheUser", "D:P"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Claims, ForeignClaimTest, ::testing::ValuesIn(kForeignClaims),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelvray::e2e
