@@ -28,7 +28,7 @@ kelvray_need_packages() {
 }
 
 kelvray_install_build_tools() {
-    kelvray_need_packages cmake:cmake g++:g++ make:make file:file \
+    kelvray_need_packages cmake:cmake g++:g++ make:make file:file python3:python3 \
         /usr/src/googletest/CMakeLists.txt:googletest \
         /usr/include/gtest/gtest.h:libgtest-dev \
         x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix \

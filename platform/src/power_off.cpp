@@ -44,7 +44,7 @@ void EnableShutdownPrivilege(PowerOffSystem& system) {
 
 bool PowerOffComputer(std::uint32_t flags, PowerOffSystem& system) {
     if (system.IsNtPlatform()) EnableShutdownPrivilege(system);
-    return system.RequestExitWindows(flags, 0);
+    return system.RequestExitWindows(flags, kPowerOffReason);
 }
 
 }  // namespace kelvray

@@ -55,7 +55,7 @@ std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNOACTIVATE;
+    startup.wShowWindow = kArchiverShowState;
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(program ? program->c_str() : nullptr, buffer.data(), nullptr, nullptr,
                         FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info)) {

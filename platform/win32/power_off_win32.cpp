@@ -23,6 +23,9 @@ static_assert(sizeof(TokenHandle) == sizeof(HANDLE));
 static_assert(kTokenAdjustPrivileges == TOKEN_ADJUST_PRIVILEGES && kTokenQuery == TOKEN_QUERY);
 static_assert(kSePrivilegeEnabled == SE_PRIVILEGE_ENABLED);
 static_assert(kEwxForce == EWX_FORCE && kEwxPowerOff == EWX_POWEROFF);
+static_assert(kShtdnReasonMajorOther == SHTDN_REASON_MAJOR_OTHER &&
+              kShtdnReasonMinorOther == SHTDN_REASON_MINOR_OTHER &&
+              kShtdnReasonFlagPlanned == SHTDN_REASON_FLAG_PLANNED);
 
 class WindowsPowerOffSystem final : public PowerOffSystem {
   public:

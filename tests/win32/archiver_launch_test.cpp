@@ -1,5 +1,5 @@
 // The archiver launch against the real system: 7z.exe found through the current user's 7-Zip
-// key when the usual search has none, the command line kept, the window shown without being
+// key when the usual search has none, the command line kept, the window minimised without being
 // activated, and the system error of a launch that finds nothing.
 #include <windows.h>
 
@@ -126,10 +126,11 @@ TEST_F(ArchiverLaunchTest, FoundThroughTheCurrentUsersKey) {
         ASSERT_NE(run, 0u) << "not started, error " << launcher.LastLaunchError();
         EXPECT_EQ(launcher.LastLaunchError(), 0u);
         EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
-        // The program receives the command line as composed, and its console is shown without
-        // taking the activation.
+        // The program receives the command line as composed, and its console is told to start
+        // minimised without taking the activation: STARTF_USESHOWWINDOW with SW_SHOWMINNOACTIVE
+        // (7); the probe writes -1 for a start without that flag.
         EXPECT_EQ(ReadWholeFile("launch-record.txt"),
-                  std::string(kCommandLine) + "\n" + std::to_string(SW_SHOWNOACTIVATE) + "\n");
+                  std::string(kCommandLine) + "\n" + std::to_string(SW_SHOWMINNOACTIVE) + "\n");
     }
 }
 

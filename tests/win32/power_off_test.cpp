@@ -63,8 +63,7 @@ class RecordingPowerOffSystem final : public PowerOffSystem {
     }
 
     bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
-        calls.push_back("RequestExitWindows(" + std::to_string(flags) + ", " +
-                        std::to_string(reason) + ")");
+        calls.push_back("RequestExitWindows(" + std::to_string(flags) + ", " + Hex(reason) + ")");
         return exitAccepted;
     }
 
@@ -89,7 +88,9 @@ const std::string kAdjust =
     "AdjustPrivileges(token, disableAll=0, count=1, luid=19:7, attributes=2, length=16, "
     "previous=buffer, returnLength=0)";
 const std::string kClose = "CloseToken(token)";
-const std::string kExit = "RequestExitWindows(12, 0)";
+// Flags 12 (EWX_POWEROFF | EWX_FORCE) and the reason "Other (Planned)": SHTDN_REASON_MAJOR_OTHER |
+// SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED.
+const std::string kExit = "RequestExitWindows(12, 0x80000000)";
 
 struct PowerOffCase {
     const char* name;
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      true,
                      8,
-                     {"RequestExitWindows(8, 0)"},
+                     {"RequestExitWindows(8, 0x80000000)"},
                      true}),
     [](const testing::TestParamInfo<PowerOffCase>& info) { return info.param.name; });
 

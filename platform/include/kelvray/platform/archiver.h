@@ -17,6 +17,12 @@ namespace kelvray {
 // the program can tell whether an archiver it started is still running. The end of a run is
 // noticed by a wait on the process handle whose callback only posts `endMessage` to
 // `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
+// The show state of the archiver's console: minimised and not activated. A console shown on the
+// desktop can be clicked into, and with QuickEdit on (the default of Windows 10 and 11) a click
+// selects text and holds the archiver's output, so 7-Zip stops until the selection ends; on the
+// taskbar the console is one click away and takes no keystroke meant for another window.
+inline constexpr WORD kArchiverShowState = SW_SHOWMINNOACTIVE;
+
 class ArchiverLauncher : public ArchiverRuns {
   public:
     ArchiverLauncher();
@@ -26,8 +32,8 @@ class ArchiverLauncher : public ArchiverRuns {
 
     void Attach(HWND notifyWindow, UINT endMessage) override;
 
-    // Starts commandLine as a new process in a console window of its own, shown but not
-    // activated, so that a backup starting while the user types takes no keystrokes. The
+    // Starts commandLine as a new process in a console window of its own, shown as
+    // kArchiverShowState, so that a backup starting while the user types takes no keystrokes. The
     // program is found by the usual search for a program given without a path; when the
     // command line starts with 7z.exe and that search finds nothing, by FindInstalledArchiver,
     // whose result goes to CreateProcess as the program to run while the command line keeps its

@@ -1,6 +1,6 @@
 // Powering the computer off: the shutdown privilege enabled first on the NT family, then a
-// forced power-off requested. The steps run against a small interface so that a recording fake
-// can stand in for Windows.
+// forced, planned power-off requested. The steps run against a small interface so that a
+// recording fake can stand in for Windows.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,13 @@ namespace kelvray {
 inline constexpr std::uint32_t kEwxForce = 4;
 inline constexpr std::uint32_t kEwxPowerOff = 8;
 inline constexpr std::uint32_t kPowerOffFlags = kEwxPowerOff | kEwxForce;  // 12
+// The reason given with the power-off: "Other (Planned)". A reason of 0 is recorded by Windows
+// as an unexpected shutdown, and may make it gather the system's state before powering off.
+inline constexpr std::uint32_t kShtdnReasonMajorOther = 0x00000000;
+inline constexpr std::uint32_t kShtdnReasonMinorOther = 0x00000000;
+inline constexpr std::uint32_t kShtdnReasonFlagPlanned = 0x80000000;
+inline constexpr std::uint32_t kPowerOffReason =
+    kShtdnReasonMajorOther | kShtdnReasonMinorOther | kShtdnReasonFlagPlanned;  // 0x80000000
 inline constexpr std::uint32_t kTokenAdjustPrivileges = 0x20;
 inline constexpr std::uint32_t kTokenQuery = 0x08;
 inline constexpr std::uint32_t kSePrivilegeEnabled = 2;
@@ -52,7 +59,8 @@ class PowerOffSystem {
 };
 
 // Enables the shutdown privilege where the platform is NT (skipping what follows a failing open
-// or lookup), then requests the power-off with flags unchanged. True when Windows accepted it.
+// or lookup), then requests the power-off with flags unchanged and kPowerOffReason. True when
+// Windows accepted it.
 bool PowerOffComputer(std::uint32_t flags, PowerOffSystem& system);
 
 }  // namespace kelvray
