@@ -115,7 +115,10 @@ LRESULT TMain::OnCreate() {
     dpi_ = WindowDpi(hwnd_);
     scrollArea_.Attach(hwnd_);
     runs_.Attach(hwnd_, kWmArchiverEnded);
+    // An elevated copy still takes Explorer's messages: the restarted taskbar's, and the icon's
+    // clicks, without which a hidden window could not be brought back.
     AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
+    AllowFromLowerPrivilege(hwnd_, kWmTrayIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     ReportDoubleClicks(controls_.Edit2);
     LayOutMainWindow(hwnd_, dpi_, look_, scrollArea_);

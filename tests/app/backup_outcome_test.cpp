@@ -68,6 +68,26 @@ TEST_F(BackupOutcomeTest, BackupNowIsGreyedAndLaunchesNothingWhileARunGoesOn) {
     EXPECT_TRUE(IsWindowEnabled(backupNow));
 }
 
+// "Backup now" is watched by the user: its outcome is shown in the status line, never in a box.
+TEST_F(BackupOutcomeTest, BackupNowShowsEveryOutcomeInTheStatusLineOnly) {
+    const test::ReportCatcher reports;
+    struct Case {
+        std::uint32_t exitCode;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{0, "Backup Finished "}, Case{2, "Backup Fail "},
+                          Case{1, "Backup Fail "}, Case{0xC0000005u, "Backup Fail "}}) {
+        EndAt(ManualRun(), c.exitCode, 12, 5, 0);
+        EXPECT_EQ(Text(kIdLabel7), StatusAt(c.prefix, 12, 5, 0)) << c.exitCode;
+    }
+    archiver_.launchError = ERROR_FILE_NOT_FOUND;  // 7z.exe nowhere
+    SetClock(12, 6, 0);
+    ManualRun();
+    EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Fail ", 12, 6, 0));
+    Pump();
+    EXPECT_TRUE(reports.Texts().empty());
+}
+
 TEST_F(BackupOutcomeTest, NoRunNoGuardAndTheSessionMayEnd) {
     Tick(kTimer3);  // MANUAL: the check goes off
     EXPECT_TRUE(archiver_.commandLines.empty());

@@ -90,7 +90,7 @@ struct ShutdownCase {
     const char* name;
     const char* edit2;  // the clock at 12:00:00
     const char* edit5;
-    int powerOffs;
+    std::size_t powerOffs;
     bool switchedOff;
     std::vector<std::string> report;
 };
@@ -119,14 +119,14 @@ TEST_P(ShutdownCheckTest, Tick) {
     SetText(kIdEdit2, row.edit2);
     SetText(kIdEdit5, row.edit5);
     Tick(kTimer2);
-    EXPECT_EQ(powerOff_.requests, row.powerOffs);
+    EXPECT_EQ(powerOff_.requests.size(), row.powerOffs);
     EXPECT_EQ(reports.Texts(), row.report);
     // A switched-off check acts no more, even where it would.
     SetText(kIdEdit2, "11:58");
     SetText(kIdEdit5, "12:02");
     Tick(kTimer2);
-    EXPECT_EQ(powerOff_.requests, row.powerOffs + (row.switchedOff ? 0 : 1));
-    expectedPowerOffs_ = row.powerOffs + (row.switchedOff ? 0 : 1);
+    EXPECT_EQ(powerOff_.requests.size(), row.powerOffs + (row.switchedOff ? 0u : 1u));
+    expectedPowerOffs_ = static_cast<int>(row.powerOffs) + (row.switchedOff ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, ShutdownCheckTest, ::testing::ValuesIn(kShutdownCases),
@@ -137,12 +137,12 @@ TEST_F(ChecksTest, RunningArchiverDefersThePowerOffToTheFirstTickAfterItEnded) {
     SetText(kIdEdit2, "11:58");
     SetText(kIdEdit5, "12:30");
     Tick(kTimer2);
-    EXPECT_EQ(powerOff_.requests, 0) << "powered off while 7-Zip writes the archive";
+    EXPECT_TRUE(powerOff_.requests.empty()) << "powered off while 7-Zip writes the archive";
     archiver_.End(archiver_.LastRun(), 0);
     Pump();
     SetClock(12, 5, 0);
     Tick(kTimer2);
-    EXPECT_EQ(powerOff_.requests, 1);
+    EXPECT_EQ(powerOff_.requests.size(), 1u);
     expectedPowerOffs_ = 1;
 }
 
@@ -187,6 +187,16 @@ TEST_F(ChecksTest, WindowSetsTheThreeTimersFromTheTableAndKillsThoseStillOnAsItG
     EXPECT_EQ(timers_.calls,
               (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000", "kill 2",
                                         "kill 3", "kill 4"}));
+}
+
+TEST_F(ChecksTest, DoubleClickOnTheShutdownTimeAnsweredYesAsksForThePlannedPowerOff) {
+    SetText(kIdEdit2, "NO SHUTDOWN");
+    const UINT_PTR answer = SetTimer(nullptr, 0, 50, &test::AnswerYes);
+    SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdEdit2, kNotifyDoubleClicked),
+                 reinterpret_cast<LPARAM>(Control(kIdEdit2)));
+    KillTimer(nullptr, answer);
+    EXPECT_EQ(powerOff_.requests.size(), 1u);
+    expectedPowerOffs_ = 1;  // with its flags and reason, checked as the test ends
 }
 
 }  // namespace

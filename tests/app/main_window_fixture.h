@@ -54,11 +54,15 @@ class RefusingPowerOff : public PowerOffSystem {
     void AdjustPrivileges(TokenHandle, bool, const TokenPrivilegesOne*, std::uint32_t,
                           TokenPrivilegesOne*, std::uint32_t*) override {}
     void CloseToken(TokenHandle) override {}
-    bool RequestExitWindows(std::uint32_t, std::uint32_t) override {
-        ++requests;
+    bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
+        requests.push_back({flags, reason});
         return false;
     }
-    int requests = 0;
+    struct Request {
+        std::uint32_t flags;
+        std::uint32_t reason;
+    };
+    std::vector<Request> requests;
 };
 
 // Archiver runs that start and end when the test says; the end is posted as the real launcher
@@ -225,7 +229,13 @@ class MainWindowFixture : public ::testing::Test {
         MSG quit;
         while (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
-        EXPECT_EQ(powerOff_.requests, expectedPowerOffs_) << "power-off requests";
+        EXPECT_EQ(powerOff_.requests.size(), static_cast<std::size_t>(expectedPowerOffs_))
+            << "power-off requests";
+        // Forced power-off, planned: a reason of 0 is logged as an unexpected shutdown.
+        for (const RefusingPowerOff::Request& request : powerOff_.requests) {
+            EXPECT_EQ(request.flags, 12u);
+            EXPECT_EQ(request.reason, 0x80000000u);
+        }
     }
 
     HWND Main() const { return main_->Handle(); }

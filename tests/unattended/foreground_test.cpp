@@ -3,6 +3,7 @@
 // is hidden comes to the front, and the window brought back shows the report in front of it;
 // a second copy on the same settings file shows the first copy's window and ends.
 #include <string>
+#include <vector>
 
 #include "single_instance.h"
 #include "unattended_test.h"
@@ -89,15 +90,33 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     ASSERT_TRUE(MainInFront()) << "kelvray did not start in front of the other program";
     FocusField(main, kIdEdit3);
 
-    for (Answer answer : {Answer::kEnter, Answer::kEscape, Answer::kCloseButton}) {
-        AnswerConfirmation(main, Question::kBackupNow, answer);
-        EXPECT_TRUE(MainInFront()) << "after " << AnswerName(answer) << " the foreground is "
-                                   << ClassName(GetForegroundWindow());
-        EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); },
+    // Enter to the power-off question would end the session: only its No and Cancel. The
+    // double-click that asks it puts the focus into the shutdown-time field, as the mouse does.
+    struct Row {
+        Question question;
+        Answer answer;
+        int focused;  // the field that has the focus after the answer
+    };
+    const Row rows[] = {{Question::kBackupNow, Answer::kEnter, kIdEdit3},
+                        {Question::kBackupNow, Answer::kEscape, kIdEdit3},
+                        {Question::kBackupNow, Answer::kCloseButton, kIdEdit3},
+                        {Question::kPowerOffNow, Answer::kEscape, kIdEdit2},
+                        {Question::kPowerOffNow, Answer::kCloseButton, kIdEdit2}};
+    for (const Row& row : rows) {
+        const std::string after = std::string(row.question == Question::kBackupNow
+                                                  ? "\"To process backup\" answered "
+                                                  : "\"To shutdown computer now\" answered ") +
+                                  AnswerName(row.answer);
+        AnswerConfirmation(main, row.question, row.answer);
+        EXPECT_TRUE(MainInFront())
+            << "after " << after << " the foreground is " << ClassName(GetForegroundWindow());
+        EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(row.focused); },
                             Milliseconds{5000}))
-            << "after " << AnswerName(answer) << " the focus did not come back to Edit3";
+            << "after " << after << " the focus is not in the field " << row.focused;
     }
+    EXPECT_FALSE(PowerOffAsked());
 
+    FocusField(main, kIdEdit3);
     Set(kIdEdit1, "bogus");
     program->Tick(kTimer3);
     const auto boxes = WaitForReports(program->ProcessId(), 1);
@@ -146,6 +165,30 @@ TEST_F(SecondCopyTest, SecondStartOnTheSameFileShowsTheFirstWindowAndEndsAlsoAft
         << "the first copy's window was not shown";
     EXPECT_TRUE(program->Running());
     EXPECT_TRUE(TopLevelWindows(second.ProcessId(), "TMain").empty());
+}
+
+// The same file by another spelling of its folder: the claim is the same.
+TEST_F(SecondCopyTest, SecondStartByAnotherSpellingOfThePathShowsTheFirstWindow) {
+    HWND main = StartIdleAndHide();
+    std::string lower = folder.Path();
+    CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    char shortPath[MAX_PATH] = {};
+    const DWORD shortLength = GetShortPathNameA(folder.Path().c_str(), shortPath, MAX_PATH);
+    std::vector<std::string> spellings{lower};
+    // Where the folder has a short 8.3 name of its own.
+    if (shortLength > 0 && shortLength < MAX_PATH && folder.Path() != shortPath)
+        spellings.emplace_back(shortPath);
+    for (const std::string& spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        ASSERT_NE(spelling, folder.Path());
+        Hide();
+        Kelvray second(spelling);
+        EXPECT_EQ(second.WaitForExit(kWindowDeadline), std::optional<DWORD>(0));
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
+            << "the first copy's window was not shown";
+        EXPECT_TRUE(TopLevelWindows(second.ProcessId(), "TMain").empty());
+    }
+    EXPECT_TRUE(program->Running());
 }
 
 TEST_F(SecondCopyTest, CopiesOnDifferentSettingsFilesRunSideBySide) {
