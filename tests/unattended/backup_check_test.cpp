@@ -1,6 +1,7 @@
 // The backup check at its tick: the real 7-Zip writing the day's ZIP once with the status line
-// turning green. The ticks that wait, switch the check off or spend it are decided with a fixed
-// clock in tests/app/checks_test.cpp.
+// turning green, and the notification icon's tip telling it while the window is hidden. The ticks
+// that wait, switch the check off or spend it are decided with a fixed clock in
+// tests/app/checks_test.cpp.
 #include <string>
 
 #include "unattended_test.h"
@@ -15,6 +16,8 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     MakeSampleSource(folder);
     folder.MakeFolder("archives");
     StartWith(SettingsText(folder.At("archives\\day-"), folder.At("data"), DistantClockText()));
+    ASSERT_EQ(ShownNotificationArea(), nullptr) << "another program's icon is shown";
+    Hide();
 
     Set(kIdEdit1, ClockText(-1));
     TickAndSettle(kTimer3);
@@ -28,6 +31,15 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     const std::string status = WaitForStatus(kWindowDeadline);
     ASSERT_NE(status, kBlankStatus);
     EXPECT_TRUE(StartsWith(status, kFinished)) << status;
+    // Hidden, the outcome is a hover away on the icon, also after the taskbar restarted.
+    EXPECT_EQ(ShownIconTip(kWindowDeadline), "kelvray - " + status);
+    ASSERT_TRUE(DeleteIcon(program->Main()));
+    PostMessageA(program->Main(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    Settle();
+    EXPECT_EQ(ShownIconTip(kWindowDeadline), "kelvray - " + status) << "after the taskbar restart";
+    PostIconMessage(WM_LBUTTONDOWN);
+    ASSERT_TRUE(
+        WaitFor([&] { return IsWindowVisible(program->Main()) != FALSE; }, kWindowDeadline));
     EXPECT_EQ(StatusColour(), "green");
 
     // The check is spent: with a held stand-in in 7-Zip's place, a launch would show as a run.

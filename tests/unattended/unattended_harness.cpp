@@ -87,6 +87,32 @@ HWND ShownIconWindow() {
     return found;
 }
 
+std::string ShownIconTip(Milliseconds timeout) {
+    HWND icon = ShownIconWindow();
+    if (!icon) return {};
+    RECT area{};
+    GetWindowRect(icon, &area);
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    // The tooltip takes the icon's mouse messages, and shows after the user rested a moment.
+    PostMessageA(icon, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+    std::string tip;
+    WaitFor(
+        [&] {
+            for (HWND window = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); window;
+                 window = FindWindowExA(nullptr, window, "tooltips_class32", nullptr)) {
+                // Made for the icon's window, the tooltip is owned by the area that holds it.
+                if (GetWindow(window, GW_OWNER) != GetAncestor(icon, GA_ROOT) ||
+                    !IsWindowVisible(window))
+                    continue;
+                tip = TextOf(window);
+                if (!tip.empty()) return true;
+            }
+            return false;
+        },
+        timeout);
+    return tip;
+}
+
 HWND ApplicationWindow(DWORD processId) {
     HWND window = FindTopLevel(processId, kApplicationWindowClass, nullptr, false);
     if (!window) throw std::runtime_error("kelvray has no application window");

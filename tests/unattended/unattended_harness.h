@@ -41,6 +41,10 @@ HWND ShownNotificationArea();
 // Mouse messages to it reach the icon's owner as its callback message.
 HWND ShownIconWindow();
 
+// The tip of the one icon in Wine's own notification area, as its tooltip shows it to a user who
+// rests the mouse on the icon; empty when no tip has shown before the timeout.
+std::string ShownIconTip(Milliseconds timeout);
+
 // kelvray's application window, which carries the taskbar button.
 HWND ApplicationWindow(DWORD processId);
 
