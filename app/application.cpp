@@ -7,8 +7,8 @@
 #include "control_ids.h"
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/regional_settings.h"
-#include "message_filter.h"
-#include "modal_scope.h"
+#include "toolkit/message_filter.h"
+#include "toolkit/modal_scope.h"
 #include "window_messages.h"
 
 namespace kelvray {
@@ -29,10 +29,9 @@ Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoa
     // menu and the title, while the main window, which it owns, has no button of its own.
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    CreateWindowExA(0, kApplicationWindowClass, "",
-                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                    screenWidth / 2, screenHeight / 2, 0, 0, nullptr, nullptr, instance, this);
-    if (!hwnd_) ThrowWindowCreationFailure();
+    Create(0, kApplicationWindowClass, "",
+           WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, screenWidth / 2,
+           screenHeight / 2, 0, 0, nullptr, instance);
     AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
     AllowFromLowerPrivilege(hwnd_, showRequestMessage_);
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -45,9 +44,7 @@ Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoa
     DeleteMenu(menu, SC_MOVE, MF_BYCOMMAND);
 }
 
-Application::~Application() {
-    if (hwnd_) DestroyWindow(hwnd_);
-}
+Application::~Application() = default;
 
 void Application::SetTitle(const std::string& title) {
     title_ = title;
@@ -193,7 +190,7 @@ void Application::Restore() {
     }
 }
 
-LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_CLOSE:
             // Close in the taskbar button's menu closes the main window.

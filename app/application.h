@@ -10,7 +10,7 @@
 
 #include "kelvray/function_ref.h"
 #include "kelvray/regional_formats.h"
-#include "window_base.h"
+#include "toolkit/window_base.h"
 #include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
@@ -84,7 +84,7 @@ class Application : public WindowBase<Application> {
 
   private:
     friend class WindowBase<Application>;
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     // A change of regional settings, or a restarted taskbar (which may follow one).
     void RefreshFormats();
 

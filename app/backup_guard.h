@@ -10,14 +10,14 @@ namespace kelvray {
 
 class BackupGuard {
   public:
-    explicit BackupGuard(SessionGuardSystem& system) : system_(system) {}
+    explicit BackupGuard(SessionGuard& system) : system_(system) {}
 
     // Takes or gives back the guard as `running` says; nothing when it already stands so.
     void Follow(HWND window, bool running);
     void Release(HWND window) { Follow(window, false); }
 
   private:
-    SessionGuardSystem& system_;
+    SessionGuard& system_;
     bool held_ = false;
 };
 

@@ -13,9 +13,9 @@ void BackupRuns::Attach(HWND window, UINT endMessage) {
     archiver_.Attach(window, endMessage);
 }
 
-bool BackupRuns::Launch(Origin origin, const std::string& commandLine) {
+bool BackupRuns::Launch(Origin origin, const ArchiverCommand& command) {
     runs_.reserve(runs_.size() + 1);  // a run once started is always remembered
-    const std::uint32_t id = archiver_.Launch(commandLine);
+    const std::uint32_t id = archiver_.Launch(command);
     if (id == 0) return false;
     runs_.push_back({id, origin});
     FollowRuns();

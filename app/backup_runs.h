@@ -25,14 +25,14 @@ class BackupRuns {
         std::uint32_t exitCode;
     };
 
-    BackupRuns(ArchiverRuns& archiver, SessionGuardSystem& session)
+    BackupRuns(ArchiverRuns& archiver, SessionGuard& session)
         : archiver_(archiver), guard_(session) {}
 
     // The window that gets `endMessage` with a run's identifier when a run ends, and that the
     // session guard is registered on.
     void Attach(HWND window, UINT endMessage);
-    // Starts the archiver on `commandLine`; false when no process could be started.
-    bool Launch(Origin origin, const std::string& commandLine);
+    // Starts the archiver's command; false when no process could be started.
+    bool Launch(Origin origin, const ArchiverCommand& command);
     // Why the last launch failed, in the system's words.
     std::string LaunchFailureText() const;
     // For a run whose end was posted: who started it and its exit code. Nothing for a run that

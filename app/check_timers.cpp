@@ -1,24 +1,24 @@
-// The check timers' state against the layout's timer table.
+// The check timers' state against the main window's rows of checks.
 #include "check_timers.h"
 
 namespace kelvray {
 
 void CheckTimers::Start(HWND window) {
-    for (const TimerLayout& timer : kMainTimers) {
-        timers_.Set(window, timer.id, timer.intervalMilliseconds);
+    for (const CheckRow& row : rows_) {
+        timers_.Set(window, row.timer, static_cast<UINT>(row.interval.count()));
     }
 }
 
 bool CheckTimers::On(UINT_PTR id) const {
     for (std::size_t i = 0; i < on_.size(); ++i) {
-        if (kMainTimers[i].id == id) return on_[i];
+        if (rows_[i].timer == id) return on_[i];
     }
     return false;
 }
 
 void CheckTimers::SwitchOff(HWND window, UINT_PTR id) {
     for (std::size_t i = 0; i < on_.size(); ++i) {
-        if (kMainTimers[i].id == id && on_[i]) {
+        if (rows_[i].timer == id && on_[i]) {
             on_[i] = false;
             timers_.Kill(window, id);
         }
@@ -26,7 +26,7 @@ void CheckTimers::SwitchOff(HWND window, UINT_PTR id) {
 }
 
 void CheckTimers::Stop(HWND window) {
-    for (const TimerLayout& timer : kMainTimers) SwitchOff(window, timer.id);
+    for (const CheckRow& row : rows_) SwitchOff(window, row.timer);
 }
 
 }  // namespace kelvray

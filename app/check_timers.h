@@ -1,20 +1,20 @@
-// The three check timers of the main window, from the layout's timer table: each set when the
-// window is made, and each switched off by its own check for the rest of the run.
+// The three check timers of the main window, from its rows of checks: each set when the window
+// is made, and each switched off by its own check for the rest of the run.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
-#include <iterator>
 
-#include "kelvray/platform/window_timers.h"
-#include "main_layout.h"
+#include "kelvray/platform/timers.h"
+#include "main_checks.h"
 
 namespace kelvray {
 
 class CheckTimers {
   public:
-    explicit CheckTimers(WindowTimers& timers) : timers_(timers) { on_.fill(true); }
+    using Rows = std::array<CheckRow, 3>;
+    CheckTimers(Timers& timers, const Rows& rows) : timers_(timers), rows_(rows) { on_.fill(true); }
 
     void Start(HWND window);
     // Whether the timer still runs its check; a tick that a switched-off timer had posted before
@@ -25,8 +25,9 @@ class CheckTimers {
     void Stop(HWND window);
 
   private:
-    WindowTimers& timers_;
-    std::array<bool, std::size(kMainTimers)> on_{};
+    Timers& timers_;
+    const Rows& rows_;
+    std::array<bool, std::tuple_size_v<Rows>> on_{};
 };
 
 }  // namespace kelvray

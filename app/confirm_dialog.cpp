@@ -56,7 +56,7 @@ void LayOut(HWND dialog, DialogState& state) {
     SIZE noSize{};
     TEXTMETRICA textMetrics{};
     {
-        const ScreenDc screen;
+        const WindowDc screen;
         const SelectedObject font(screen.get(), state.font.get());
         DrawTextA(screen.get(), state.question->c_str(), -1, &textRect,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);

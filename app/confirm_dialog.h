@@ -4,7 +4,7 @@
 #include <string>
 
 #include "application.h"
-#include "modal_scope.h"
+#include "toolkit/modal_scope.h"
 
 namespace kelvray {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "control_subclasses.h"
+#include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/win32_handles.h"
 #include "main_layout.h"
@@ -88,7 +88,7 @@ MainControls CreateLayoutControls(HWND parent, HINSTANCE instance) {
 }
 
 void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scrollY) {
-    ScreenDc screen;
+    WindowDc screen;
     const SelectedObject selected(screen.get(), font);
     for (const ControlLayout& control : kMainLayout) {
         HWND child = GetDlgItem(parent, control.id);

@@ -2,25 +2,31 @@
 #include "fmMain.h"
 
 #include "control_factory.h"
-#include "control_subclasses.h"
+#include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/time_text.h"
-#include "message_filter.h"
+#include "toolkit/message_filter.h"
 #include "window_messages.h"
 
 namespace kelvray {
+
+const CheckTimers::Rows TMain::kChecks = {{
+    {kTimer2, kShutdownCheckInterval, ReportChannel::ShutdownCheck, &TMain::Timer2Timer},
+    {kTimer3, kBackupCheckInterval, ReportChannel::BackupCheck, &TMain::Timer3Timer},
+    {kTimer4, kExitCheckInterval, ReportChannel::ExitCheck, &TMain::Timer4Timer},
+}};
 
 TMain::TMain(Application& application, const MainServices& services)
     : application_(application),
       powerOff_(services.powerOff),
       clock_(services.clock),
       settings_(services.settings),
-      timers_(services.timers),
+      timers_(services.timers, kChecks),
       runs_(services.archiver, services.session),
       day_(services.clock.Now(), std::string()),
-      trayIcon_(services.shell, kTrayIconId, kWmTrayIcon),
+      notificationIcon_(services.shell, kNotificationIconId, kWmTrayIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()),
       taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)) {
@@ -28,12 +34,11 @@ TMain::TMain(Application& application, const MainServices& services)
     RegisterClassOf(instance, kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A sizable frame with minimise and close buttons; without WS_MAXIMIZEBOX the maximise
     // button shows disabled.
-    CreateWindowExA(
+    Create(
         0, kMainWindowClass, kMainWindowCaption,
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
         Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth), Scale(kMainHeight),
-        application_.Handle(), nullptr, instance, this);
-    if (!hwnd_) ThrowWindowCreationFailure();
+        application_.Handle(), instance);
     // Made at the session's DPI, the window may stand on a monitor of another (a second
     // monitor, or scaling changed without signing out): its frame follows its own DPI, which
     // WM_CREATE laid the controls out for, before it is first shown.
@@ -70,19 +75,19 @@ void TMain::FormCreate() {
 }
 
 void TMain::FormDestroy() {
-    trayIcon_.Delete();
+    notificationIcon_.Delete();
 }
 
 void TMain::SpeedButton1Click() {
     // The window hides only when the icon is there to bring it back.
-    if (trayIcon_.Show(hwnd_, application_.SmallIcon(), TipText())) {
+    if (notificationIcon_.Show(hwnd_, application_.SmallIcon(), TipText())) {
         application_.HideMainWindow();
     }
 }
 
 void TMain::Edit2DblClick() {
     if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
-    PowerOffComputer(kPowerOffFlags, powerOff_);
+    powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
 }
 
 void TMain::Timer2Timer() {
@@ -92,7 +97,7 @@ void TMain::Timer2Timer() {
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kTimer2);
     } else if (decision == ShutdownDecision::PowerOff) {
-        PowerOffComputer(kPowerOffFlags, powerOff_);
+        powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
     }
 }
 
@@ -120,6 +125,8 @@ LRESULT TMain::OnCreate() {
     AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
     AllowFromLowerPrivilege(hwnd_, kWmTrayIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
+    // Without its controls the window is of no use: its creation fails, and the program says why.
+    if (!controls_.AllMade()) return -1;
     ReportDoubleClicks(controls_.Edit2);
     LayOutMainWindow(hwnd_, dpi_, look_, scrollArea_);
     timers_.Start(hwnd_);  // the timers count from the window's creation
@@ -127,28 +134,17 @@ LRESULT TMain::OnCreate() {
 }
 
 void TMain::OnDestroy() {
-    application_.Invoke(ReportChannel::General, [this] { FormDestroy(); });
+    Run(ReportChannel::General, &TMain::FormDestroy);
     timers_.Stop(hwnd_);
     runs_.Release();
 }
 
 void TMain::OnTimer(UINT_PTR id) {
-    struct Check {
-        unsigned timer;
-        ReportChannel channel;
-        void (TMain::*handler)();
-    };
-    static constexpr Check kChecks[] = {
-        {kTimer3, ReportChannel::BackupCheck, &TMain::Timer3Timer},
-        {kTimer2, ReportChannel::ShutdownCheck, &TMain::Timer2Timer},
-        {kTimer4, ReportChannel::ExitCheck, &TMain::Timer4Timer}};
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
     if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
-    for (const Check& check : kChecks) {
-        if (check.timer == id && timers_.On(id)) {
-            application_.Invoke(check.channel, [this, &check] { (this->*check.handler)(); });
-        }
+    for (const CheckRow& check : kChecks) {
+        if (check.timer == id && timers_.On(id)) Run(check.channel, check.handler);
     }
     // A run whose end went unannounced still lets the guard go at the next tick.
     FollowRuns();
@@ -158,17 +154,17 @@ void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {
     struct Command {
         HWND control;
         WORD code;
+        ReportChannel channel;
         void (TMain::*handler)();
     };
-    const Command commands[] = {{controls_.SpeedButton1, BN_CLICKED, &TMain::SpeedButton1Click},
-                                {controls_.SpeedButton2, BN_CLICKED, &TMain::SpeedButton2Click},
-                                {controls_.Edit2, kNotifyDoubleClicked, &TMain::Edit2DblClick}};
+    const Command commands[] = {
+        {controls_.SpeedButton1, BN_CLICKED, ReportChannel::General, &TMain::SpeedButton1Click},
+        {controls_.SpeedButton2, BN_CLICKED, ReportChannel::General, &TMain::SpeedButton2Click},
+        {controls_.Edit2, kNotifyDoubleClicked, ReportChannel::General, &TMain::Edit2DblClick}};
     auto* const control = reinterpret_cast<HWND>(lParam);
     for (const Command& command : commands) {
-        if (control && control == command.control && HIWORD(wParam) == command.code) {
-            application_.Invoke(ReportChannel::General,
-                                [this, &command] { (this->*command.handler)(); });
-        }
+        if (control && control == command.control && HIWORD(wParam) == command.code)
+            Run(command.channel, command.handler);
     }
 }
 
@@ -201,7 +197,21 @@ void TMain::OnDpiChanged(int dpi, const RECT& suggested) {
     MoveToNewDpi(hwnd_, dpi_, suggested, look_, scrollArea_);
 }
 
-LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    // The program's own messages, each a handler of its own.
+    struct Handled {
+        UINT message;
+        ReportChannel channel;
+        void (TMain::*handler)(WPARAM, LPARAM);
+    };
+    static constexpr Handled kHandled[] = {
+        {kWmTrayIcon, ReportChannel::General, &TMain::TrayIconMessage},
+        {kWmArchiverEnded, ReportChannel::General, &TMain::ArchiverEnded}};
+    for (const Handled& handled : kHandled) {
+        if (handled.message != message) continue;
+        Run(handled.channel, handled.handler, wParam, lParam);
+        return 0;
+    }
     switch (message) {
         case WM_CREATE:
             return OnCreate();
@@ -221,15 +231,6 @@ LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             OnCommand(wParam, lParam);
-            return 0;
-        case kWmTrayIcon:
-            application_.Invoke(ReportChannel::General,
-                                [this, wParam, lParam] { TrayIconMessage(wParam, lParam); });
-            return 0;
-        case kWmArchiverEnded:
-            application_.Invoke(ReportChannel::General, [this, wParam] {
-                ArchiverEnded(static_cast<std::uint32_t>(wParam));
-            });
             return 0;
         case WM_DRAWITEM:
             OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -251,7 +252,7 @@ LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
                 // A restarted taskbar has lost the icon: it comes back with the same record.
-                trayIcon_.Restore();
+                notificationIcon_.Restore();
                 return 0;
             }
             break;

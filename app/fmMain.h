@@ -1,5 +1,5 @@
 // The main window TMain: the six fields, the two buttons, the status line, the picture, the
-// three check timers and the notification-area icon, with the handlers that join the rules
+// three check timers and the notification icon, with the handlers that join the rules
 // of core/ to what platform/ does.
 #pragma once
 
@@ -16,32 +16,33 @@
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/dpi.h"
-#include "kelvray/platform/notify_icon.h"
+#include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/win32_handles.h"
-#include "kelvray/platform/window_timers.h"
+#include "kelvray/platform/timers.h"
 #include "backup_runs.h"
 #include "check_timers.h"
 #include "control_factory.h"
+#include "main_checks.h"
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"
-#include "scroll_area.h"
-#include "window_base.h"
+#include "toolkit/scroll_area.h"
+#include "toolkit/window_base.h"
 
 namespace kelvray {
 
 // What the main window reads from the world and asks of it; each can be a recording fake.
 struct MainServices {
-    PowerOffSystem& powerOff;
-    NotifyIconShell& shell;
+    PowerOff& powerOff;
+    NotificationIconShell& shell;
     ArchiverRuns& archiver;
-    SessionGuardSystem& session;
+    SessionGuard& session;
     const Clock& clock;
     const SettingsSource& settings;
-    WindowTimers& timers;
+    Timers& timers;
 };
 
 class TMain : public WindowBase<TMain> {
@@ -56,6 +57,9 @@ class TMain : public WindowBase<TMain> {
     // Destroys the window: FormDestroy runs, the controls and timers go with it.
     void Destroy();
 
+    // The three periodic checks, in the order their timers are set.
+    static const CheckTimers::Rows kChecks;
+
   private:
     friend class WindowBase<TMain>;
 
@@ -69,10 +73,16 @@ class TMain : public WindowBase<TMain> {
     void Timer3Timer();
     void Timer4Timer();
     void TrayIconMessage(WPARAM wParam, LPARAM lParam);
-    void ArchiverEnded(std::uint32_t runId);
+    void ArchiverEnded(WPARAM runId, LPARAM /*unused*/);
+
+    // Calls a handler; what escapes it is reported on `channel`.
+    template <typename... Arguments>
+    void Run(ReportChannel channel, void (TMain::*handler)(Arguments...), Arguments... arguments) {
+        application_.Invoke(channel, [&] { (this->*handler)(arguments...); });
+    }
 
     // Messages, each a call from HandleMessage.
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT OnCreate();
     void OnDestroy();
     void OnTimer(UINT_PTR id);
@@ -103,14 +113,14 @@ class TMain : public WindowBase<TMain> {
     static std::string Text(HWND control) { return WindowText(control); }
 
     Application& application_;
-    PowerOffSystem& powerOff_;
+    PowerOff& powerOff_;
     const Clock& clock_;
     const SettingsSource& settings_;
     CheckTimers timers_;
     BackupRuns runs_;
     BackupDay day_;
     std::string status_;  // the status line's text; empty until a backup or a missed window
-    NotificationIcon trayIcon_;
+    NotificationIcon notificationIcon_;
     MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};
 

@@ -18,7 +18,7 @@ void TMain::SpeedButton2Click() {
     try {
         // The status line waits for the archiver's end: only its exit code tells whether the
         // archive was written.
-        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommandLine(destination, source)))
+        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommand(destination, source)))
             SetStatus(BackupStatus::Fail, Now());
     } catch (const std::exception&) {
         SetStatus(BackupStatus::Fail, Now());
@@ -41,20 +41,23 @@ void TMain::Timer3Timer() {
         case BackupStep::NothingToBackUp:
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
             SetStatus(BackupStatus::Fail, Now());
-            throw std::runtime_error(NothingToBackUpText(EmptyFieldLabels(source, destination)));
+            application_.ShowFailure(ReportChannel::BackupCheck,
+                                     NothingToBackUpText(EmptyFieldLabels(source, destination)));
+            return;
         case BackupStep::Launch: {
-            const bool launched = runs_.Launch(BackupRuns::Origin::BackupCheck,
-                                               BackupCommandLine(destination, source));
+            const bool launched =
+                runs_.Launch(BackupRuns::Origin::BackupCheck, BackupCommand(destination, source));
             FollowRuns();
             if (launched) return;
             SetStatus(BackupStatus::Fail, Now());
-            throw std::runtime_error(runs_.LaunchFailureText());
+            application_.ShowFailure(ReportChannel::BackupCheck, runs_.LaunchFailureText());
+            return;
         }
     }
 }
 
-void TMain::ArchiverEnded(std::uint32_t runId) {
-    const std::optional<BackupRuns::End> end = runs_.TakeEnded(runId);
+void TMain::ArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
+    const std::optional<BackupRuns::End> end = runs_.TakeEnded(static_cast<std::uint32_t>(runId));
     FollowRuns();
     if (!end) return;
     SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());
@@ -66,7 +69,7 @@ void TMain::ArchiverEnded(std::uint32_t runId) {
 void TMain::SetStatus(BackupStatus status, TimeOfDay time) {
     status_ = BackupStatusText(status, LongTimeText(time, application_.Formats()));
     look_.SetStatus(controls_.Label7, status == BackupStatus::Finished, status_);
-    trayIcon_.SetTip(TipText());
+    notificationIcon_.SetTip(TipText());
 }
 
 void TMain::RenewDay() {
@@ -77,7 +80,7 @@ void TMain::RenewDay() {
     // Yesterday's outcome does not describe today.
     status_.clear();
     look_.SetStatus(controls_.Label7, true, status_);
-    trayIcon_.SetTip(TipText());
+    notificationIcon_.SetTip(TipText());
 }
 
 void TMain::FollowRuns() {

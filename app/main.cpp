@@ -12,11 +12,11 @@
 #include "kelvray/settings_file.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/platform/notify_icon.h"
+#include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/session_guard.h"
-#include "kelvray/platform/window_timers.h"
+#include "kelvray/platform/timers.h"
 #include "kelvray/platform/windows_power_off.h"
 #include "single_instance.h"
 
@@ -52,16 +52,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
-        const std::unique_ptr<PowerOffSystem> powerOff =
-            MakeWindowsPowerOffSystem(platformIdentifier);
-        WindowsNotifyIconShell shell;
-        ArchiverLauncher archiver;
-        const std::unique_ptr<SessionGuardSystem> session = MakeWindowsSessionGuardSystem();
-        const SystemClock clock;
-        const SettingsFileSource settings;
-        SystemWindowTimers timers;
+        WindowsPowerOff powerOff(platformIdentifier);
+        WindowsNotificationIconShell shell;
+        WindowsArchiverRuns archiver;
+        WindowsSessionGuard session;
+        const WindowsClock clock;
+        const WindowsSettingsSource settings;
+        WindowsTimers timers;
         TMain main(application,
-                   MainServices{*powerOff, shell, archiver, *session, clock, settings, timers});
+                   MainServices{powerOff, shell, archiver, session, clock, settings, timers});
         claim.Publish(application.Handle());
         application.Run(StartupShowCommand());
         main.Destroy();

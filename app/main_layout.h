@@ -43,17 +43,6 @@ constexpr const char* LayoutText(int id) {
     return "";
 }
 
-struct TimerLayout {
-    unsigned id;
-    unsigned intervalMilliseconds;
-};
-
-inline constexpr TimerLayout kMainTimers[] = {
-    {kTimer2, 300000},
-    {kTimer3, 60000},
-    {kTimer4, 300000},
-};
-
 // The window's outer rectangle, and the extent that the controls cover in its client area.
 inline constexpr int kMainLeft = 189;
 inline constexpr int kMainTop = 157;
@@ -61,11 +50,5 @@ inline constexpr int kMainWidth = 570;
 inline constexpr int kMainHeight = 385;
 inline constexpr int kMainExtentRight = 537;
 inline constexpr int kMainExtentBottom = 329;
-
-// The status line's look.
-inline constexpr unsigned long kStatusBackground =
-    0xA4FFFF;  // light yellow: blue 164, green 255, red 255
-inline constexpr unsigned long kStatusGreen = 0x008000;  // red 0, green 128, blue 0
-inline constexpr unsigned long kStatusRed = 0x0000FF;    // red 255, green 0, blue 0
 
 }  // namespace kelvray

@@ -4,10 +4,17 @@
 #include <utility>
 
 #include "kelvray/platform/dpi.h"
-#include "main_layout.h"
 #include "resources/resource_ids.h"
 
 namespace kelvray {
+namespace {
+
+// The status line: a light yellow band, its text green for a finished backup, else red.
+constexpr COLORREF kStatusBackground = RGB(255, 255, 164);
+constexpr COLORREF kStatusGreen = RGB(0, 128, 0);
+constexpr COLORREF kStatusRed = RGB(255, 0, 0);
+
+}  // namespace
 
 MainWindowLook::MainWindowLook(HINSTANCE instance)
     : instance_(instance),

@@ -1,4 +1,4 @@
-// The notification-area icon's record and its add, re-add and delete.
+// The notification icon's record and its add, re-add and delete.
 #include "notification_icon.h"
 
 #include <cstring>

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "kelvray/platform/notify_icon.h"
+#include "kelvray/platform/notification_icon_shell.h"
 
 namespace kelvray {
 
 class NotificationIcon {
   public:
-    NotificationIcon(NotifyIconShell& shell, UINT id, UINT callbackMessage)
+    NotificationIcon(NotificationIconShell& shell, UINT id, UINT callbackMessage)
         : shell_(shell), id_(id), callbackMessage_(callbackMessage) {}
     NotificationIcon(const NotificationIcon&) = delete;
     NotificationIcon& operator=(const NotificationIcon&) = delete;
@@ -36,7 +36,7 @@ class NotificationIcon {
   private:
     void CopyTip(const std::string& tip);
 
-    NotifyIconShell& shell_;
+    NotificationIconShell& shell_;
     UINT id_;
     UINT callbackMessage_;
     NOTIFYICONDATAA record_{};

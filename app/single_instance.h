@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 
 #include "kelvray/platform/win32_handles.h"
@@ -31,11 +30,8 @@ class SettingsFileClaim {
 
   private:
     struct Record;
-    struct ViewDeleter {
-        void operator()(Record* record) const noexcept { UnmapViewOfFile(record); }
-    };
     HandleHolder mapping_;
-    std::unique_ptr<Record, ViewDeleter> record_;
+    MappedView<Record> record_;
     bool heldByAnother_ = false;
 };
 

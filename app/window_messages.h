@@ -3,10 +3,10 @@
 
 namespace kelvray {
 
-// The notification-area icon's callback message; wParam is the icon's identifier, lParam the
+// The notification icon's callback message; wParam is the icon's identifier, lParam the
 // mouse message.
 inline constexpr unsigned kWmTrayIcon = 0x0401;
-inline constexpr unsigned kTrayIconId = 1;
+inline constexpr unsigned kNotificationIconId = 1;
 
 // Posted by the archiver runs when one has ended (WM_APP + 1); wParam is the run's identifier.
 inline constexpr unsigned kWmArchiverEnded = 0x8000 + 1;
@@ -16,8 +16,5 @@ inline constexpr const char* kShowRunningCopyMessage = "kelvray.ShowRunningCopy"
 
 // Registered by Explorer: the taskbar was (re)started.
 inline constexpr const char* kTaskbarCreatedMessage = "TaskbarCreated";
-
-// The WM_COMMAND notification with which a field tells its parent of a double-click.
-inline constexpr unsigned short kNotifyDoubleClicked = 0x0FF1;
 
 }  // namespace kelvray

@@ -1,16 +1,15 @@
-// The archiver's command line: add to a ZIP archive at the destination whatever the source names.
+// The archiver's command: add to a ZIP archive at the destination whatever the source names.
 #include "kelvray/backup_command.h"
 
 namespace kelvray {
 
-std::string BackupCommandLine(std::string_view destination, std::string_view source) {
-    static constexpr std::string_view kAddZip = " a -tzip ";
-    const std::string_view program = kArchiverProgram;
+ArchiverCommand BackupCommand(std::string_view destination, std::string_view source) {
+    static constexpr std::string_view kAddZip = "a -tzip ";
     // Nothing is quoted: a field that needs quotation marks holds them itself.
-    std::string commandLine;
-    commandLine.reserve(program.size() + kAddZip.size() + destination.size() + 1 + source.size());
-    commandLine.append(program).append(kAddZip).append(destination).append(1, ' ').append(source);
-    return commandLine;
+    ArchiverCommand command{kArchiverProgram, {}};
+    command.arguments.reserve(kAddZip.size() + destination.size() + 1 + source.size());
+    command.arguments.append(kAddZip).append(destination).append(1, ' ').append(source);
+    return command;
 }
 
 }  // namespace kelvray

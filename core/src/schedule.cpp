@@ -42,7 +42,8 @@ BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_vi
     // The end of the window may lie past midnight; "now" never does, so the window then simply
     // ends with the day. A fixed length, so that no regional setting can break it.
     const std::int64_t windowEnd =
-        static_cast<std::int64_t>(backupTime.Milliseconds()) + kBackupWindowMilliseconds;
+        static_cast<std::int64_t>(backupTime.Milliseconds()) +
+        std::chrono::duration_cast<std::chrono::milliseconds>(kBackupWindow).count();
     if (now.Milliseconds() >= windowEnd) return BackupDecision::Passed;
     if (source.empty() || destination.empty()) return BackupDecision::NothingToBackUp;
     return BackupDecision::Launch;

@@ -1,5 +1,5 @@
 // PowerOffComputer: the shutdown privilege enabled on the NT family, then the forced power-off
-// requested, every Windows call made through PowerOffSystem.
+// requested, every Windows call made through PowerOffCalls.
 #include "kelvray/platform/power_off.h"
 
 namespace kelvray {
@@ -8,7 +8,7 @@ namespace {
 // Owns the process token for the one adjustment; nothing needs it afterwards.
 class TokenHolder {
   public:
-    explicit TokenHolder(PowerOffSystem& system, TokenHandle token)
+    explicit TokenHolder(PowerOffCalls& system, TokenHandle token)
         : system_(system), token_(token) {}
     ~TokenHolder() { system_.CloseToken(token_); }
     TokenHolder(const TokenHolder&) = delete;
@@ -17,13 +17,13 @@ class TokenHolder {
     TokenHandle Get() const { return token_; }
 
   private:
-    PowerOffSystem& system_;
+    PowerOffCalls& system_;
     TokenHandle token_;
 };
 
 // Windows refuses a power-off to a process whose token lacks the enabled shutdown privilege.
 // Failures here are not reported: the request that follows is made all the same.
-void EnableShutdownPrivilege(PowerOffSystem& system) {
+void EnableShutdownPrivilege(PowerOffCalls& system) {
     TokenHandle rawToken = nullptr;
     if (!system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &rawToken)) return;
     const TokenHolder token(system, rawToken);
@@ -42,9 +42,9 @@ void EnableShutdownPrivilege(PowerOffSystem& system) {
 
 }  // namespace
 
-bool PowerOffComputer(std::uint32_t flags, PowerOffSystem& system) {
-    if (system.IsNtPlatform()) EnableShutdownPrivilege(system);
-    return system.RequestExitWindows(flags, kPowerOffReason);
+bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls) {
+    if (calls.IsNtPlatform()) EnableShutdownPrivilege(calls);
+    return calls.RequestExitWindows(flags, reason);
 }
 
 }  // namespace kelvray

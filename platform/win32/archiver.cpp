@@ -11,44 +11,40 @@
 
 namespace kelvray {
 
-struct ArchiverLauncher::Run {
-    ArchiverLauncher* owner = nullptr;
+struct WindowsArchiverRuns::Run {
+    WindowsArchiverRuns* owner = nullptr;
     std::uint32_t id = 0;
     HandleHolder process;
     HANDLE wait = nullptr;  // given back by UnregisterWaitEx, before the process handle
 };
 
-ArchiverLauncher::ArchiverLauncher() = default;
+WindowsArchiverRuns::WindowsArchiverRuns() = default;
 
-void ArchiverLauncher::Attach(HWND notifyWindow, UINT endMessage) {
+void WindowsArchiverRuns::Attach(HWND notifyWindow, UINT endMessage) {
     notifyWindow_ = notifyWindow;
     endMessage_ = endMessage;
 }
 
-ArchiverLauncher::~ArchiverLauncher() {
+WindowsArchiverRuns::~WindowsArchiverRuns() {
     for (auto& run : runs_) Release(*run);
 }
 
 namespace {
 
-// The archiver where its installer put it, when the command line names 7z.exe and the usual
-// search would not find it; otherwise nothing, and CreateProcess searches as it always did.
-std::optional<std::string> ProgramToRun(const std::string& commandLine) {
-    const std::string program = kArchiverProgram;
-    const bool namesArchiver = commandLine.size() > program.size() &&
-                               commandLine[program.size()] == ' ' &&
-                               CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, commandLine.data(),
-                                              static_cast<int>(program.size()), program.data(),
-                                              static_cast<int>(program.size())) == CSTR_EQUAL;
-    if (!namesArchiver) return std::nullopt;
-    WindowsArchiverSearchSystem system;
-    return FindInstalledArchiver(system);
+// What CreateProcess is given as the program to run: a program given with a path, as it is; one
+// given by name alone where an installer put it, when the usual search would not find it;
+// otherwise nothing, and CreateProcess searches for the command line's first word as it always did.
+std::optional<std::string> ProgramToRun(const std::string& program) {
+    if (program.find_first_of("\\/:") != std::string::npos) return program;
+    WindowsArchiverSearch system;
+    return FindInstalledArchiver(system, program.c_str());
 }
 
 }  // namespace
 
-std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
-    const std::optional<std::string> program = ProgramToRun(commandLine);
+std::uint32_t WindowsArchiverRuns::Launch(const ArchiverCommand& command) {
+    const std::optional<std::string> program = ProgramToRun(command.program);
+    const std::string commandLine = command.CommandLine();
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
@@ -72,7 +68,7 @@ std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
     // Without a wait (the system is out of resources) the run is still tracked, so that
     // AnyRunning sees it; only its end goes unannounced.
     if (!RegisterWaitForSingleObject(&run->wait, run->process.get(),
-                                     &ArchiverLauncher::OnProcessEnded, run.get(), INFINITE,
+                                     &WindowsArchiverRuns::OnProcessEnded, run.get(), INFINITE,
                                      WT_EXECUTEONLYONCE)) {
         run->wait = nullptr;
     }
@@ -80,19 +76,19 @@ std::uint32_t ArchiverLauncher::Launch(const std::string& commandLine) {
     return runs_.back()->id;
 }
 
-void CALLBACK ArchiverLauncher::OnProcessEnded(void* context, BOOLEAN /*timedOut*/) {
+void CALLBACK WindowsArchiverRuns::OnProcessEnded(void* context, BOOLEAN /*timedOut*/) {
     // Runs on a thread-pool thread: it touches nothing but the two values it posts.
     auto* run = static_cast<Run*>(context);
     PostMessageA(run->owner->notifyWindow_, run->owner->endMessage_, run->id, 0);
 }
 
-bool ArchiverLauncher::AnyRunning() const {
+bool WindowsArchiverRuns::AnyRunning() const {
     return std::any_of(runs_.begin(), runs_.end(), [](const std::unique_ptr<Run>& run) {
         return WaitForSingleObject(run->process.get(), 0) == WAIT_TIMEOUT;
     });
 }
 
-std::optional<std::uint32_t> ArchiverLauncher::TakeFinishedRun(std::uint32_t runId) {
+std::optional<std::uint32_t> WindowsArchiverRuns::TakeFinishedRun(std::uint32_t runId) {
     auto found = std::find_if(runs_.begin(), runs_.end(), [runId](const std::unique_ptr<Run>& run) {
         return run->id == runId;
     });
@@ -106,7 +102,7 @@ std::optional<std::uint32_t> ArchiverLauncher::TakeFinishedRun(std::uint32_t run
     return exitCode;
 }
 
-void ArchiverLauncher::Release(Run& run) {
+void WindowsArchiverRuns::Release(Run& run) {
     if (run.wait) {
         // Waits for a callback under way, so that none runs after its run is gone.
         UnregisterWaitEx(run.wait, INVALID_HANDLE_VALUE);

@@ -44,7 +44,7 @@ class RegistryKey {
 
 }  // namespace
 
-bool WindowsArchiverSearchSystem::FoundByUsualSearch(const char* program) {
+bool WindowsArchiverSearch::FoundByUsualSearch(const char* program) {
     // SearchPathA with the folders spelled out in CreateProcess's order: the system's own
     // default order for SearchPath puts the current folder elsewhere and leaves the program's
     // folder out.
@@ -72,9 +72,9 @@ bool WindowsArchiverSearchSystem::FoundByUsualSearch(const char* program) {
     return SearchPathA(searchPath.c_str(), program, nullptr, MAX_PATH + 1, found, nullptr) != 0;
 }
 
-std::optional<std::string> WindowsArchiverSearchSystem::RegistryString(HKEY root, REGSAM view,
-                                                                       const char* key,
-                                                                       const char* value) {
+std::optional<std::string> WindowsArchiverSearch::RegistryString(HKEY root, REGSAM view,
+                                                                 const char* key,
+                                                                 const char* value) {
     const RegistryKey opened(root, view, key);
     if (!opened.Get()) return std::nullopt;
     // RegGetValueA makes sure of the ending zero, and with RRF_RT_REG_SZ alone it also takes an
@@ -95,7 +95,7 @@ std::optional<std::string> WindowsArchiverSearchSystem::RegistryString(HKEY root
     return std::nullopt;
 }
 
-std::optional<std::string> WindowsArchiverSearchSystem::Environment(const char* name) {
+std::optional<std::string> WindowsArchiverSearch::Environment(const char* name) {
     const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);
     if (size == 0) return std::nullopt;
     std::vector<char> value(size, '\0');
@@ -104,13 +104,13 @@ std::optional<std::string> WindowsArchiverSearchSystem::Environment(const char* 
     return std::string(value.data(), length);
 }
 
-bool WindowsArchiverSearchSystem::IsFile(const std::string& path) {
+bool WindowsArchiverSearch::IsFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::string> FindInstalledArchiver(ArchiverSearchSystem& system) {
-    if (system.FoundByUsualSearch(kArchiverProgram)) return std::nullopt;
+std::optional<std::string> FindInstalledArchiver(ArchiverSearch& system, const char* program) {
+    if (system.FoundByUsualSearch(program)) return std::nullopt;
 
     // Both registry views are read explicitly, so that either build finds a 64-bit and a 32-bit
     // install alike; the current user's key has no views.
@@ -125,15 +125,15 @@ std::optional<std::string> FindInstalledArchiver(ArchiverSearchSystem& system) {
             const std::optional<std::string> folder =
                 system.RegistryString(key.root, key.view, kSevenZipKey, value);
             if (!folder || folder->empty()) continue;
-            const std::string program = InFolder(*folder, kArchiverProgram);
-            if (system.IsFile(program)) return program;
+            const std::string path = InFolder(*folder, program);
+            if (system.IsFile(path)) return path;
         }
     }
     for (const char* variable : {"ProgramW6432", "ProgramFiles", "ProgramFiles(x86)"}) {
         const std::optional<std::string> folder = system.Environment(variable);
         if (!folder || folder->empty()) continue;
-        const std::string program = InFolder(InFolder(*folder, "7-Zip"), kArchiverProgram);
-        if (system.IsFile(program)) return program;
+        const std::string path = InFolder(InFolder(*folder, "7-Zip"), program);
+        if (system.IsFile(path)) return path;
     }
     return std::nullopt;
 }

@@ -18,7 +18,7 @@ Function User32Function(const char* name) {
 }  // namespace
 
 int SystemDpi() {
-    ScreenDc screen;
+    WindowDc screen;
     const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return dpi > 0 ? dpi : 96;
 }

@@ -27,45 +27,6 @@ static_assert(kShtdnReasonMajorOther == SHTDN_REASON_MAJOR_OTHER &&
               kShtdnReasonMinorOther == SHTDN_REASON_MINOR_OTHER &&
               kShtdnReasonFlagPlanned == SHTDN_REASON_FLAG_PLANNED);
 
-class WindowsPowerOffSystem final : public PowerOffSystem {
-  public:
-    explicit WindowsPowerOffSystem(std::uint32_t platformIdentifier)
-        : platformIdentifier_(platformIdentifier) {}
-
-    bool IsNtPlatform() const override { return platformIdentifier_ == VER_PLATFORM_WIN32_NT; }
-
-    bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) override {
-        HANDLE handle = nullptr;
-        if (!::OpenProcessToken(::GetCurrentProcess(), desiredAccess, &handle)) return false;
-        *token = handle;
-        return true;
-    }
-
-    bool LookupPrivilege(const char* name, PrivilegeLuid* luid) override {
-        return ::LookupPrivilegeValueA(nullptr, name, reinterpret_cast<PLUID>(luid)) != FALSE;
-    }
-
-    void AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
-                          const TokenPrivilegesOne* newState, std::uint32_t bufferLength,
-                          TokenPrivilegesOne* previousState, std::uint32_t* returnLength) override {
-        // Windows takes the new state through a non-const pointer but only reads it.
-        ::AdjustTokenPrivileges(
-            token, disableAllPrivileges ? TRUE : FALSE,
-            reinterpret_cast<PTOKEN_PRIVILEGES>(const_cast<TokenPrivilegesOne*>(newState)),
-            bufferLength, reinterpret_cast<PTOKEN_PRIVILEGES>(previousState),
-            reinterpret_cast<PDWORD>(returnLength));
-    }
-
-    void CloseToken(TokenHandle token) override { ::CloseHandle(token); }
-
-    bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
-        return ::ExitWindowsEx(flags, reason) != FALSE;
-    }
-
-  private:
-    std::uint32_t platformIdentifier_;
-};
-
 }  // namespace
 
 std::uint32_t QueryPlatformIdentifier() {
@@ -80,8 +41,40 @@ std::uint32_t QueryPlatformIdentifier() {
     return ok ? info.dwPlatformId : 0;
 }
 
-std::unique_ptr<PowerOffSystem> MakeWindowsPowerOffSystem(std::uint32_t platformIdentifier) {
-    return std::make_unique<WindowsPowerOffSystem>(platformIdentifier);
+bool WindowsPowerOffCalls::IsNtPlatform() const {
+    return platformIdentifier_ == VER_PLATFORM_WIN32_NT;
+}
+
+bool WindowsPowerOffCalls::OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) {
+    HANDLE handle = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), desiredAccess, &handle)) return false;
+    *token = handle;
+    return true;
+}
+
+bool WindowsPowerOffCalls::LookupPrivilege(const char* name, PrivilegeLuid* luid) {
+    return ::LookupPrivilegeValueA(nullptr, name, reinterpret_cast<PLUID>(luid)) != FALSE;
+}
+
+void WindowsPowerOffCalls::AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
+                                            const TokenPrivilegesOne* newState,
+                                            std::uint32_t bufferLength,
+                                            TokenPrivilegesOne* previousState,
+                                            std::uint32_t* returnLength) {
+    // Windows takes the new state through a non-const pointer but only reads it.
+    ::AdjustTokenPrivileges(
+        token, disableAllPrivileges ? TRUE : FALSE,
+        reinterpret_cast<PTOKEN_PRIVILEGES>(const_cast<TokenPrivilegesOne*>(newState)),
+        bufferLength, reinterpret_cast<PTOKEN_PRIVILEGES>(previousState),
+        reinterpret_cast<PDWORD>(returnLength));
+}
+
+void WindowsPowerOffCalls::CloseToken(TokenHandle token) {
+    ::CloseHandle(token);
+}
+
+bool WindowsPowerOffCalls::RequestExitWindows(std::uint32_t flags, std::uint32_t reason) {
+    return ::ExitWindowsEx(flags, reason) != FALSE;
 }
 
 }  // namespace kelvray

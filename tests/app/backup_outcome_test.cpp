@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/time_text.h"
 #include "main_window_fixture.h"
 
 namespace kelvray {
@@ -17,9 +16,12 @@ constexpr const char* kUnblock = "unblock";
 
 class BackupOutcomeTest : public test::MainWindowFixture {
   protected:
-    std::string StatusAt(const char* prefix, int hour, int minute, int second) const {
-        return prefix +
-               LongTimeText(TimeOfDay::FromParts(hour, minute, second, 0), application_->Formats());
+    // The fixture's regional formats write the long time as h:mm:ss; written here on its own,
+    // not by the program's time writer.
+    static std::string StatusAt(const char* prefix, int hour, int minute, int second) {
+        char time[16];
+        wsprintfA(time, "%d:%02d:%02d", hour, minute, second);
+        return prefix + std::string(time);
     }
     LRESULT QueryEndSession(HWND window) const {
         return SendMessageA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "toolkit/control_subclasses.h"
 
 namespace kelvray {
 namespace {
@@ -178,15 +179,19 @@ TEST_P(ExitCheckTest, Tick) {
 INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChecksTest, WindowSetsTheThreeTimersFromTheTableAndKillsThoseStillOnAsItGoes) {
-    EXPECT_EQ(timers_.calls,
-              (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000"}));
+TEST_F(ChecksTest, WindowSetsTheThreeTimersFromItsRowsAndKillsThoseStillOnAsItGoes) {
+    std::vector<std::string> expected;
+    for (const CheckRow& row : TMain::kChecks) {
+        expected.push_back("set " + std::to_string(row.timer) + " " +
+                           std::to_string(row.interval.count()));
+    }
+    EXPECT_EQ(timers_.calls, expected);
     Tick(kTimer2);  // NO SHUTDOWN switches the shutdown check off for the run
     Tick(kTimer3);  // MANUAL switches the backup check off for the day; its timer watches the date
     main_->Destroy();
-    EXPECT_EQ(timers_.calls,
-              (std::vector<std::string>{"set 2 300000", "set 3 60000", "set 4 300000", "kill 2",
-                                        "kill 3", "kill 4"}));
+    for (const unsigned timer : {kTimer2, kTimer3, kTimer4})
+        expected.push_back("kill " + std::to_string(timer));
+    EXPECT_EQ(timers_.calls, expected);
 }
 
 TEST_F(ChecksTest, DoubleClickOnTheShutdownTimeAnsweredYesAsksForThePlannedPowerOff) {

@@ -22,7 +22,7 @@ class DpiLayoutTest : public test::MainWindowFixture {
         ASSERT_NE(GetObjectA(font, sizeof logFont, &logFont), 0) << "Edit1 has no live font";
         EXPECT_EQ(logFont.lfHeight, -scale(11)) << "the window font at " << dpi << " DPI";
 
-        const ScreenDc screen;
+        const WindowDc screen;
         const SelectedObject selected(screen.get(), font);
         for (const ControlLayout& control : kMainLayout) {
             HWND child = Control(control.id);

@@ -18,7 +18,7 @@
 
 namespace kelvray::test {
 
-class RecordingShell : public NotifyIconShell {
+class RecordingShell : public NotificationIconShell {
   public:
     struct Call {
         DWORD message;
@@ -45,16 +45,10 @@ class RecordingShell : public NotifyIconShell {
     bool modifySucceeds = true;
 };
 
-// Nothing here may power anything off: every request is refused and counted.
-class RefusingPowerOff : public PowerOffSystem {
+// Nothing here may power anything off: every request is refused and recorded.
+class RefusingPowerOff : public PowerOff {
   public:
-    bool IsNtPlatform() const override { return false; }
-    bool OpenOwnProcessToken(std::uint32_t, TokenHandle*) override { return false; }
-    bool LookupPrivilege(const char*, PrivilegeLuid*) override { return false; }
-    void AdjustPrivileges(TokenHandle, bool, const TokenPrivilegesOne*, std::uint32_t,
-                          TokenPrivilegesOne*, std::uint32_t*) override {}
-    void CloseToken(TokenHandle) override {}
-    bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
+    bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
         requests.push_back({flags, reason});
         return false;
     }
@@ -73,8 +67,8 @@ class ScriptedArchiver : public ArchiverRuns {
         window_ = notifyWindow;
         endMessage_ = endMessage;
     }
-    std::uint32_t Launch(const std::string& commandLine) override {
-        commandLines.push_back(commandLine);
+    std::uint32_t Launch(const ArchiverCommand& command) override {
+        commandLines.push_back(command.CommandLine());
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;
@@ -111,7 +105,7 @@ class ScriptedArchiver : public ArchiverRuns {
 };
 
 // The execution-state and block-reason calls, as one text each, in order.
-class RecordingSession : public SessionGuardSystem {
+class RecordingSession : public SessionGuard {
   public:
     void SetExecutionState(std::uint32_t flags) override {
         char text[32];
@@ -131,7 +125,7 @@ class RecordingSession : public SessionGuardSystem {
 };
 
 // The timers as the window sets and kills them, one text each ("set 3 60000", "kill 3").
-class RecordingTimers : public WindowTimers {
+class RecordingTimers : public Timers {
   public:
     void Set(HWND, UINT_PTR id, UINT interval) override {
         calls.push_back("set " + std::to_string(id) + " " + std::to_string(interval));

@@ -1,4 +1,5 @@
-// The archiver's command line: the fixed start, the destination, one blank, the source.
+// The archiver's command: the program, and as its arguments the fixed start, the destination,
+// one blank, the source.
 #include "kelvray/backup_command.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 namespace kelvray {
 namespace {
 
-TEST(BackupCommandLine, JoinsDestinationAndSourceWithOneBlankUnquoted) {
+TEST(BackupCommand, JoinsDestinationAndSourceWithOneBlankUnquoted) {
     struct Case {
         const char* destination;
         const char* source;
@@ -28,16 +29,18 @@ TEST(BackupCommandLine, JoinsDestinationAndSourceWithOneBlankUnquoted) {
         {"D:\\b\\caf\xe9", "C:\\\xe9t\xe9", "7z.exe a -tzip D:\\b\\caf\xe9 C:\\\xe9t\xe9"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BackupCommandLine(c.destination, c.source), c.commandLine)
+        const ArchiverCommand command = BackupCommand(c.destination, c.source);
+        EXPECT_EQ(command.program, "7z.exe");
+        EXPECT_EQ(command.CommandLine(), c.commandLine)
             << "destination \"" << c.destination << "\", source \"" << c.source << "\"";
     }
 }
 
-TEST(BackupCommandLine, KeepsEmbeddedNulAndLongTexts) {
+TEST(BackupCommand, KeepsEmbeddedNulAndLongTexts) {
     const std::string destination(100000, 'd');
     const std::string source = std::string("a\0b", 3);
-    EXPECT_EQ(BackupCommandLine(destination, source),
-              "7z.exe a -tzip " + destination + " " + source);
+    EXPECT_EQ(BackupCommand(destination, source).arguments,
+              "a -tzip " + destination + " " + source);
 }
 
 }  // namespace

@@ -88,12 +88,6 @@ TEST(ConvertTimeText, ConvertsUnderUsFormats) {
                                    });
 }
 
-TEST(ConvertTimeText, GivesFractionsOfADay) {
-    EXPECT_EQ(ConvertTimeText("00:03:00", UsFormats()).Days(), 1.0 / 480);
-    EXPECT_EQ(ConvertTimeText("12:00", UsFormats()).Days(), 0.5);
-    EXPECT_EQ(ConvertTimeText("17:30", UsFormats()).Days(), 35.0 / 48);
-}
-
 // Reading stops at the digit that reaches 1000, so no long run of digits can wrap into range.
 TEST(ConvertTimeText, NumbersThatReachOneThousandAreInvalidAnywhere) {
     const std::nullopt_t invalid = std::nullopt;
@@ -276,12 +270,9 @@ TEST(LongTimeText, RoundTripsEverySecondOfTheDay) {
 TEST(CurrentTimeOfDay, StaysWithinTheDay) {
     LocalDateTime lastMillisecond{2024, 3, 5, 23, 59, 59, 999};
     EXPECT_EQ(CurrentTimeOfDay(lastMillisecond).Milliseconds(), 86'399'999);
-    EXPECT_EQ(CurrentTimeOfDay(lastMillisecond).Days(), 86'399'999 / 86'400'000.0);
-    EXPECT_LT(CurrentTimeOfDay(lastMillisecond).Days(), 1.0);
 
     LocalDateTime midnight{2024, 3, 6, 0, 0, 0, 0};
     EXPECT_EQ(CurrentTimeOfDay(midnight).Milliseconds(), 0);
-    EXPECT_EQ(CurrentTimeOfDay(midnight).Days(), 0.0);
 }
 
 TEST(CurrentTimeOfDay, MatchesTheConvertedText) {
@@ -289,9 +280,7 @@ TEST(CurrentTimeOfDay, MatchesTheConvertedText) {
     const TimeOfDay atTheMinute = CurrentTimeOfDay({2024, 3, 5, 17, 30, 0, 0});
     const TimeOfDay oneMillisecondLater = CurrentTimeOfDay({2024, 3, 5, 17, 30, 0, 1});
     EXPECT_EQ(converted, atTheMinute);
-    EXPECT_EQ(converted.Days(), atTheMinute.Days());
     EXPECT_LT(converted, oneMillisecondLater);
-    EXPECT_LT(converted.Days(), oneMillisecondLater.Days());
     EXPECT_EQ(converted.Milliseconds(), 63'000'000);
 }
 

@@ -463,7 +463,7 @@ std::optional<InkCount> CountInk(HWND control, HWND topLevel) {
         HWND under = WindowFromPoint(probe);
         if (!under || GetAncestor(under, GA_ROOT) != topLevel) return std::nullopt;
     }
-    const ScreenDc screen;
+    const WindowDc screen;
     test::PixelCanvas canvas(width, height);
     const std::uint32_t* const pixels = canvas.Pixels();
     const bool copied = pixels && BitBlt(canvas.Dc(), 0, 0, width, height, screen.get(), area.left,

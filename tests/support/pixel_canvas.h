@@ -14,7 +14,7 @@ namespace kelvray::test {
 class PixelCanvas {
   public:
     PixelCanvas(int width, int height) : count_(width * height) {
-        const ScreenDc screen;
+        const WindowDc screen;
         dc_.reset(CreateCompatibleDC(screen.get()));
         BITMAPINFO format{};
         format.bmiHeader.biSize = sizeof format.bmiHeader;

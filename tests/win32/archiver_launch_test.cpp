@@ -18,6 +18,7 @@ namespace kelvray {
 namespace {
 
 constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
+const ArchiverCommand kCommand{"7z.exe", "a -tzip D:\\b\\day C:\\data\\*.doc"};
 constexpr const char* kCommandLine = "7z.exe a -tzip D:\\b\\day C:\\data\\*.doc";
 
 std::string OwnFolder() {
@@ -45,7 +46,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 class ArchiverLaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WindowsArchiverSearchSystem system;
+        WindowsArchiverSearch system;
         if (system.FoundByUsualSearch(kArchiverProgram))
             GTEST_SKIP() << "7z.exe is on the usual search path here";
         for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
@@ -60,7 +61,7 @@ class ArchiverLaunchTest : public ::testing::Test {
             RegCloseKey(existing);
             GTEST_SKIP() << "the current user has a 7-Zip key of its own, left untouched";
         }
-        ASSERT_EQ(FindInstalledArchiver(system), std::nullopt)
+        ASSERT_EQ(FindInstalledArchiver(system, kArchiverProgram), std::nullopt)
             << "7-Zip stands in a program-files folder here";
 
         folder_.emplace("kelvray-launch-");
@@ -94,7 +95,8 @@ class ArchiverLaunchTest : public ::testing::Test {
     }
 
     // The exit code of the run, once it has ended.
-    static std::optional<std::uint32_t> WaitForEnd(ArchiverLauncher& launcher, std::uint32_t run) {
+    static std::optional<std::uint32_t> WaitForEnd(WindowsArchiverRuns& launcher,
+                                                   std::uint32_t run) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             if (const auto code = launcher.TakeFinishedRun(run)) return code;
@@ -121,8 +123,8 @@ TEST_F(ArchiverLaunchTest, FoundThroughTheCurrentUsersKey) {
         SetValue(c.value, Install() + c.ending);
         DeleteFileA("launch-record.txt");
 
-        ArchiverLauncher launcher;
-        const std::uint32_t run = launcher.Launch(kCommandLine);
+        WindowsArchiverRuns launcher;
+        const std::uint32_t run = launcher.Launch(kCommand);
         ASSERT_NE(run, 0u) << "not started, error " << launcher.LastLaunchError();
         EXPECT_EQ(launcher.LastLaunchError(), 0u);
         EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
@@ -132,6 +134,21 @@ TEST_F(ArchiverLaunchTest, FoundThroughTheCurrentUsersKey) {
         EXPECT_EQ(ReadWholeFile("launch-record.txt"),
                   std::string(kCommandLine) + "\n" + std::to_string(SW_SHOWMINNOACTIVE) + "\n");
     }
+}
+
+// A program given with a path runs from there, without a search; the command line keeps the
+// text it was given.
+TEST_F(ArchiverLaunchTest, ProgramWithAPathRunsFromThere) {
+    PutProbe();
+    DeleteFileA("launch-record.txt");
+    WindowsArchiverRuns launcher;
+    const std::uint32_t run =
+        launcher.Launch(ArchiverCommand{Install() + "\\7z.exe", kCommand.arguments});
+    ASSERT_NE(run, 0u) << "not started, error " << launcher.LastLaunchError();
+    EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
+    EXPECT_EQ(ReadWholeFile("launch-record.txt"), Install() + "\\7z.exe " + kCommand.arguments +
+                                                      "\n" + std::to_string(SW_SHOWMINNOACTIVE) +
+                                                      "\n");
 }
 
 TEST_F(ArchiverLaunchTest, NowhereFailsWithTheSystemsError) {
@@ -151,20 +168,20 @@ TEST_F(ArchiverLaunchTest, NowhereFailsWithTheSystemsError) {
         if (c.probe) PutProbe();
         if (c.value) SetValue(c.value, Install());
 
-        ArchiverLauncher launcher;
-        EXPECT_EQ(launcher.Launch(kCommandLine), 0u);
+        WindowsArchiverRuns launcher;
+        EXPECT_EQ(launcher.Launch(kCommand), 0u);
         EXPECT_EQ(launcher.LastLaunchError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
         EXPECT_FALSE(launcher.AnyRunning());
     }
 }
 
 TEST_F(ArchiverLaunchTest, LastLaunchErrorIsClearedByAStartedRun) {
-    ArchiverLauncher launcher;
-    ASSERT_EQ(launcher.Launch(kCommandLine), 0u);
+    WindowsArchiverRuns launcher;
+    ASSERT_EQ(launcher.Launch(kCommand), 0u);
     ASSERT_EQ(launcher.LastLaunchError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     PutProbe();
     SetValue("Path", Install());
-    const std::uint32_t run = launcher.Launch(kCommandLine);
+    const std::uint32_t run = launcher.Launch(kCommand);
     ASSERT_NE(run, 0u);
     EXPECT_EQ(launcher.LastLaunchError(), 0u);
     EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));

@@ -30,7 +30,7 @@ struct System {
 };
 
 // Answers from the table, and records every registry and environment question in order.
-class TableSystem : public ArchiverSearchSystem {
+class TableSystem : public ArchiverSearch {
   public:
     explicit TableSystem(const System& system) : system_(system) {}
 
@@ -156,14 +156,25 @@ TEST(ArchiverSearch, FindsTheInstalledArchiverInOrder) {
     for (const SearchCase& c : kSearchCases) {
         SCOPED_TRACE(c.name);
         TableSystem system(c.system);
-        EXPECT_EQ(FindInstalledArchiver(system), c.found);
+        EXPECT_EQ(FindInstalledArchiver(system, "7z.exe"), c.found);
     }
+}
+
+// The search looks for the program it is given, not for a name of its own.
+TEST(ArchiverSearch, FollowsTheProgramName) {
+    const System installed{false, {}, kProgramFolders, {"C:\\Program Files\\7-Zip\\7za.exe"}};
+    TableSystem system(installed);
+    EXPECT_EQ(FindInstalledArchiver(system, "7za.exe"),
+              std::optional<std::string>("C:\\Program Files\\7-Zip\\7za.exe"));
+    EXPECT_EQ(system.asked.front(), "search 7za.exe");
+    TableSystem again(installed);
+    EXPECT_EQ(FindInstalledArchiver(again, "7z.exe"), std::nullopt);
 }
 
 TEST(ArchiverSearch, AsksEveryPlaceInOrderWhenNoneHasIt) {
     const System nowhere{false, {}, kProgramFolders, {}};
     TableSystem system(nowhere);
-    EXPECT_EQ(FindInstalledArchiver(system), std::nullopt);
+    EXPECT_EQ(FindInstalledArchiver(system, "7z.exe"), std::nullopt);
     const std::vector<std::string> order = {
         "search 7z.exe",  "HKLM64 Path64",      "HKLM64 Path", "HKLM32 Path64",
         "HKLM32 Path",    "HKCU Path64",        "HKCU Path",   "%ProgramW6432%",

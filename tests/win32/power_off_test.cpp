@@ -13,7 +13,7 @@ namespace kelvray {
 namespace {
 
 // Stands in for Windows: each call is written down with its arguments as one line.
-class RecordingPowerOffSystem final : public PowerOffSystem {
+class RecordingPowerOffCalls final : public PowerOffCalls {
   public:
     bool nt = true;
     bool openSucceeds = true;
@@ -111,13 +111,13 @@ class PowerOffComputerSteps : public testing::TestWithParam<PowerOffCase> {};
 
 TEST_P(PowerOffComputerSteps, MakesTheExpectedCallsInOrder) {
     const PowerOffCase& c = GetParam();
-    RecordingPowerOffSystem system;
+    RecordingPowerOffCalls system;
     system.nt = c.nt;
     system.openSucceeds = c.openSucceeds;
     system.lookupSucceeds = c.lookupSucceeds;
     system.exitAccepted = c.exitAccepted;
 
-    EXPECT_EQ(PowerOffComputer(c.flags, system), c.expectedResult);
+    EXPECT_EQ(PowerOffComputer(c.flags, kPowerOffReason, system), c.expectedResult);
     EXPECT_EQ(system.calls, c.expectedCalls);
 }
 
@@ -162,47 +162,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PowerOffCase>& info) { return info.param.name; });
 
 TEST(PowerOffComputer, EveryCallGoesThroughAllStepsAgain) {
-    RecordingPowerOffSystem system;
-    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, system));
-    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, system));
+    RecordingPowerOffCalls system;
+    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system));
+    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system));
     const std::vector<std::string> once = {kOpen, kLookup, kAdjust, kClose, kExit};
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(system.calls, twice);
 }
 
-// Only VER_PLATFORM_WIN32_NT (2) takes the privilege steps; 1 (the 95 family) and 0 (a failed
-// version query) request the power-off directly.
-TEST(WindowsPowerOffSystem, OnlyPlatformTwoIsNt) {
-    EXPECT_FALSE(MakeWindowsPowerOffSystem(0)->IsNtPlatform());
-    EXPECT_FALSE(MakeWindowsPowerOffSystem(1)->IsNtPlatform());
-    EXPECT_TRUE(MakeWindowsPowerOffSystem(2)->IsNtPlatform());
+TEST(PowerOffComputer, ReasonPassedUnchanged) {
+    RecordingPowerOffCalls system;
+    system.nt = false;
+    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, 0x00050013u, system));
+    EXPECT_EQ(system.calls, std::vector<std::string>{"RequestExitWindows(12, 0x50013)"});
 }
 
-TEST(WindowsPowerOffSystem, ThisWindowsIsNt) {
+// Only VER_PLATFORM_WIN32_NT (2) takes the privilege steps; 1 (the 95 family) and 0 (a failed
+// version query) request the power-off directly.
+TEST(WindowsPowerOffCalls, OnlyPlatformTwoIsNt) {
+    EXPECT_FALSE(WindowsPowerOffCalls(0).IsNtPlatform());
+    EXPECT_FALSE(WindowsPowerOffCalls(1).IsNtPlatform());
+    EXPECT_TRUE(WindowsPowerOffCalls(2).IsNtPlatform());
+}
+
+TEST(WindowsPowerOffCalls, ThisWindowsIsNt) {
     EXPECT_EQ(QueryPlatformIdentifier(), 2u);
 }
 
 // The privilege steps against the real Windows, stopping short of the request itself. Windows
 // filling the previous state and the return length shows that it read the records as its own.
-TEST(WindowsPowerOffSystem, EnablesShutdownPrivilegeInOwnToken) {
-    auto system = MakeWindowsPowerOffSystem(QueryPlatformIdentifier());
+TEST(WindowsPowerOffCalls, EnablesShutdownPrivilegeInOwnToken) {
+    WindowsPowerOffCalls system(QueryPlatformIdentifier());
     TokenHandle token = nullptr;
-    ASSERT_TRUE(system->OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &token));
+    ASSERT_TRUE(system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &token));
     TokenPrivilegesOne newState;
-    ASSERT_TRUE(system->LookupPrivilege(kShutdownPrivilegeName, &newState.Luid));
+    ASSERT_TRUE(system.LookupPrivilege(kShutdownPrivilegeName, &newState.Luid));
     EXPECT_TRUE(newState.Luid.LowPart != 0 || newState.Luid.HighPart != 0);
     newState.PrivilegeCount = 1;
     newState.Attributes = kSePrivilegeEnabled;
     TokenPrivilegesOne previousState;
     previousState.PrivilegeCount = 99;
     std::uint32_t returnLength = 0;
-    system->AdjustPrivileges(token, false, &newState, sizeof(TokenPrivilegesOne), &previousState,
-                             &returnLength);
+    system.AdjustPrivileges(token, false, &newState, sizeof(TokenPrivilegesOne), &previousState,
+                            &returnLength);
     EXPECT_LE(previousState.PrivilegeCount, 1u);
     EXPECT_GE(returnLength, sizeof(std::uint32_t));
     EXPECT_LE(returnLength, sizeof(TokenPrivilegesOne));
-    system->CloseToken(token);
+    system.CloseToken(token);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The archiver's command line for one backup.
+// The archiver's command for one backup: the program and its arguments.
 #pragma once
 
 #include <string>
@@ -6,11 +6,20 @@
 
 namespace kelvray {
 
-// The archiver's program: what the command line starts with, what the search for an installed
-// 7-Zip looks for, and the name a failure report gives.
+// The archiver's program: what the command starts, what the search for an installed 7-Zip
+// looks for, and the name a failure report gives.
 inline constexpr const char* kArchiverProgram = "7z.exe";
 
-// "7z.exe a -tzip " + destination + " " + source, with nothing quoted or added.
-std::string BackupCommandLine(std::string_view destination, std::string_view source);
+struct ArchiverCommand {
+    std::string program;    // a file name, found by the launcher's search
+    std::string arguments;  // as the program receives them after its name and one blank
+
+    // The command line that the program receives: its name, one blank, the arguments.
+    std::string CommandLine() const { return program + ' ' + arguments; }
+};
+
+// kArchiverProgram with "a -tzip " + destination + " " + source, nothing quoted or added: the
+// command line reads "7z.exe a -tzip D S".
+ArchiverCommand BackupCommand(std::string_view destination, std::string_view source);
 
 }  // namespace kelvray

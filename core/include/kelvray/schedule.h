@@ -1,7 +1,7 @@
 // The decisions of the three periodic checks, as pure functions of the field texts and "now".
 #pragma once
 
-#include <cstdint>
+#include <chrono>
 #include <string_view>
 
 #include "kelvray/regional_formats.h"
@@ -10,7 +10,7 @@
 namespace kelvray {
 
 // How long after the backup time the backup may still start.
-inline constexpr std::int32_t kBackupWindowMilliseconds = 3 * 60 * 1000;
+inline constexpr std::chrono::minutes kBackupWindow{3};
 
 // Upper-cases a to z only and compares exactly, untrimmed.
 bool MatchesKeyword(std::string_view fieldText, std::string_view keyword);

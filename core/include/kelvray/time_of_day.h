@@ -24,8 +24,6 @@ class TimeOfDay {
     }
 
     constexpr std::int32_t Milliseconds() const { return milliseconds_; }
-    // The same time as a fraction of a day, for callers that want the number of days.
-    double Days() const { return milliseconds_ / 86400000.0; }
 
     constexpr int Hour() const { return milliseconds_ / 3'600'000; }
     constexpr int Minute() const { return milliseconds_ / 60'000 % 60; }

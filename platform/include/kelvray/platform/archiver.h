@@ -23,22 +23,22 @@ namespace kelvray {
 // taskbar the console is one click away and takes no keystroke meant for another window.
 inline constexpr WORD kArchiverShowState = SW_SHOWMINNOACTIVE;
 
-class ArchiverLauncher : public ArchiverRuns {
+class WindowsArchiverRuns : public ArchiverRuns {
   public:
-    ArchiverLauncher();
-    ~ArchiverLauncher() override;
-    ArchiverLauncher(const ArchiverLauncher&) = delete;
-    ArchiverLauncher& operator=(const ArchiverLauncher&) = delete;
+    WindowsArchiverRuns();
+    ~WindowsArchiverRuns() override;
+    WindowsArchiverRuns(const WindowsArchiverRuns&) = delete;
+    WindowsArchiverRuns& operator=(const WindowsArchiverRuns&) = delete;
 
     void Attach(HWND notifyWindow, UINT endMessage) override;
 
-    // Starts commandLine as a new process in a console window of its own, shown as
-    // kArchiverShowState, so that a backup starting while the user types takes no keystrokes. The
-    // program is found by the usual search for a program given without a path; when the
-    // command line starts with 7z.exe and that search finds nothing, by FindInstalledArchiver,
-    // whose result goes to CreateProcess as the program to run while the command line keeps its
-    // text. Returns the run's identifier (never 0), or 0 when no process could be started.
-    std::uint32_t Launch(const std::string& commandLine) override;
+    // Starts the command as a new process in a console window of its own, shown as
+    // kArchiverShowState, so that a backup starting while the user types takes no keystrokes,
+    // with the command line "program arguments". A program given without a path is found by the
+    // usual search for a program; when that finds nothing, by FindInstalledArchiver, whose result
+    // goes to CreateProcess as the program to run while the command line keeps its text. Returns
+    // the run's identifier (never 0), or 0 when no process could be started.
+    std::uint32_t Launch(const ArchiverCommand& command) override;
 
     // The system error code of the last Launch that returned 0 (ERROR_FILE_NOT_FOUND when 7z.exe
     // is nowhere), for the system's message about it; 0 after a Launch that started its run.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "kelvray/backup_command.h"
+
 namespace kelvray {
 
 class ArchiverRuns {
@@ -18,9 +20,9 @@ class ArchiverRuns {
     // The window that gets `endMessage` with a run's identifier in wParam when the run ends.
     virtual void Attach(HWND notifyWindow, UINT endMessage) = 0;
 
-    // Starts the archiver with commandLine; returns the run's identifier (never 0), or 0 when
-    // no process could be started, with the system's error code in LastLaunchError.
-    virtual std::uint32_t Launch(const std::string& commandLine) = 0;
+    // Starts the command's program with its arguments; returns the run's identifier (never 0),
+    // or 0 when no process could be started, with the system's error code in LastLaunchError.
+    virtual std::uint32_t Launch(const ArchiverCommand& command) = 0;
     virtual std::uint32_t LastLaunchError() const = 0;
 
     // Whether any run that was started has not yet ended.

@@ -7,14 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "kelvray/backup_command.h"
-
 namespace kelvray {
 
 // What the search asks of the system, so that its order can be checked against a table.
-class ArchiverSearchSystem {
+class ArchiverSearch {
   public:
-    virtual ~ArchiverSearchSystem() = default;
+    virtual ~ArchiverSearch() = default;
     // Whether CreateProcess, given `program` without a path, would find it: the program's own
     // folder, the current folder, the system folder, the 16-bit system folder, the Windows folder
     // and the folders on PATH, in that order.
@@ -30,7 +28,7 @@ class ArchiverSearchSystem {
 };
 
 // The real system.
-class WindowsArchiverSearchSystem : public ArchiverSearchSystem {
+class WindowsArchiverSearch : public ArchiverSearch {
   public:
     bool FoundByUsualSearch(const char* program) override;
     std::optional<std::string> RegistryString(HKEY root, REGSAM view, const char* key,
@@ -39,12 +37,13 @@ class WindowsArchiverSearchSystem : public ArchiverSearchSystem {
     bool IsFile(const std::string& path) override;
 };
 
-// The full path of 7z.exe where an installer put it, for when the usual search finds nothing:
+// The full path of `program` (7z.exe, or another program of 7-Zip's) where 7-Zip's installer
+// put it, for when the usual search finds nothing:
 // the folder in the value Path64, then Path, of SOFTWARE\7-Zip under HKEY_LOCAL_MACHINE in its
 // 64-bit view, then in its 32-bit view, then under HKEY_CURRENT_USER; then "7-Zip" under
-// %ProgramW6432%, %ProgramFiles% and %ProgramFiles(x86)%. A place counts only when 7z.exe is
-// there. Nothing when the usual search finds it (the launch then leaves the search to
+// %ProgramW6432%, %ProgramFiles% and %ProgramFiles(x86)%. A place counts only when the program
+// is there. Nothing when the usual search finds it (the launch then leaves the search to
 // CreateProcess, as it always did) or when no place has it.
-std::optional<std::string> FindInstalledArchiver(ArchiverSearchSystem& system);
+std::optional<std::string> FindInstalledArchiver(ArchiverSearch& system, const char* program);
 
 }  // namespace kelvray

@@ -15,7 +15,7 @@ class Clock {
     virtual LocalDateTime Now() const = 0;
 };
 
-class SystemClock : public Clock {
+class WindowsClock : public Clock {
   public:
     LocalDateTime Now() const override { return ReadLocalClock(); }
 };

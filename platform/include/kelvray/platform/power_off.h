@@ -39,9 +39,9 @@ static_assert(sizeof(TokenPrivilegesOne) == 16, "TOKEN_PRIVILEGES with one entry
 using TokenHandle = void*;
 
 // The Windows calls that a power-off makes, each passed its arguments as Windows gets them.
-class PowerOffSystem {
+class PowerOffCalls {
   public:
-    virtual ~PowerOffSystem() = default;
+    virtual ~PowerOffCalls() = default;
     // Whether the platform identifier recorded at program start is VER_PLATFORM_WIN32_NT.
     virtual bool IsNtPlatform() const = 0;
     // OpenProcessToken(GetCurrentProcess(), desiredAccess, token).
@@ -59,8 +59,16 @@ class PowerOffSystem {
 };
 
 // Enables the shutdown privilege where the platform is NT (skipping what follows a failing open
-// or lookup), then requests the power-off with flags unchanged and kPowerOffReason. True when
-// Windows accepted it.
-bool PowerOffComputer(std::uint32_t flags, PowerOffSystem& system);
+// or lookup), then requests the power-off with flags and reason unchanged. True when Windows
+// accepted it.
+bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls);
+
+// What the main window asks for: the computer powered off, with these flags and this reason.
+// True when Windows accepted the request.
+class PowerOff {
+  public:
+    virtual ~PowerOff() = default;
+    virtual bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) = 0;
+};
 
 }  // namespace kelvray

@@ -6,13 +6,12 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 
 namespace kelvray {
 
-class SessionGuardSystem {
+class SessionGuard {
   public:
-    virtual ~SessionGuardSystem() = default;
+    virtual ~SessionGuard() = default;
     // SetThreadExecutionState with these flags.
     virtual void SetExecutionState(std::uint32_t flags) = 0;
     // ShutdownBlockReasonCreate / ShutdownBlockReasonDestroy for the window; nothing where
@@ -21,8 +20,21 @@ class SessionGuardSystem {
     virtual void DestroyBlockReason(HWND window) = 0;
 };
 
-// The real calls; the block-reason ones are looked up at run time.
-std::unique_ptr<SessionGuardSystem> MakeWindowsSessionGuardSystem();
+// The real calls; the block-reason ones are looked up at run time, like every call that not
+// every supported Windows has.
+class WindowsSessionGuard final : public SessionGuard {
+  public:
+    WindowsSessionGuard();
+    void SetExecutionState(std::uint32_t flags) override;
+    void CreateBlockReason(HWND window, const wchar_t* reason) override;
+    void DestroyBlockReason(HWND window) override;
+
+  private:
+    using CreateFunction = BOOL(WINAPI*)(HWND, LPCWSTR);
+    using DestroyFunction = BOOL(WINAPI*)(HWND);
+    CreateFunction create_;
+    DestroyFunction destroy_;
+};
 
 // The reason that Windows shows beside "Shut down anyway" while a backup runs.
 inline constexpr const wchar_t* kBackupBlockReason = L"Backup in progress";

@@ -31,7 +31,7 @@ class SettingsSource {
 };
 
 // The settings file in the current directory.
-class SettingsFileSource : public SettingsSource {
+class WindowsSettingsSource : public SettingsSource {
   public:
     LoadedSettings Load(const LocalDateTime& today) const override {
         return LoadSettingsFile(kSettingsFileName, today);

@@ -1,6 +1,6 @@
-// Scoped holders for what the program gets from Windows: kernel handles, GDI objects, icons,
-// device contexts and an object selected into one. None can be copied; each gives back what it
-// holds when it goes.
+// Scoped holders for what the program gets from Windows: kernel handles, mapped views, GDI
+// objects, icons, device contexts and an object selected into one. None can be copied; each
+// gives back what it holds when it goes.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +20,11 @@ struct IconDeleter {
 struct MemoryDcDeleter {
     void operator()(HDC dc) const noexcept { DeleteDC(dc); }
 };
+struct MappedViewDeleter {
+    void operator()(const volatile void* view) const noexcept {
+        UnmapViewOfFile(const_cast<const void*>(view));
+    }
+};
 
 using FontHolder = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 using BitmapHolder = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
@@ -27,6 +32,10 @@ using BrushHolder = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDele
 using IconHolder = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 // A memory device context made by CreateCompatibleDC.
 using MemoryDcHolder = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+
+// A view of a file mapping (MapViewOfFile), seen as a T.
+template <typename T>
+using MappedView = std::unique_ptr<T, MappedViewDeleter>;
 
 // A kernel handle; null and INVALID_HANDLE_VALUE both mean none.
 class HandleHolder {
@@ -54,18 +63,19 @@ class HandleHolder {
     HANDLE handle_ = nullptr;
 };
 
-// The screen's device context for as long as it is needed.
-class ScreenDc {
+// A window's device context (GetDC), the screen's for no window, for as long as it is needed.
+class WindowDc {
   public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ~ScreenDc() {
-        if (dc_) ReleaseDC(nullptr, dc_);
+    explicit WindowDc(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDc() {
+        if (dc_) ReleaseDC(window_, dc_);
     }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
     HDC get() const { return dc_; }
 
   private:
+    HWND window_;
     HDC dc_;
 };
 

@@ -1,8 +1,7 @@
-// The real Windows calls behind PowerOffComputer.
+// The power-off on this Windows: the real calls behind PowerOffComputer.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "kelvray/platform/power_off.h"
 
@@ -12,6 +11,33 @@ namespace kelvray {
 std::uint32_t QueryPlatformIdentifier();
 
 // The calls of a power-off on this Windows, for a platform identifier recorded at start.
-std::unique_ptr<PowerOffSystem> MakeWindowsPowerOffSystem(std::uint32_t platformIdentifier);
+class WindowsPowerOffCalls final : public PowerOffCalls {
+  public:
+    explicit WindowsPowerOffCalls(std::uint32_t platformIdentifier)
+        : platformIdentifier_(platformIdentifier) {}
+    bool IsNtPlatform() const override;
+    bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) override;
+    bool LookupPrivilege(const char* name, PrivilegeLuid* luid) override;
+    void AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
+                          const TokenPrivilegesOne* newState, std::uint32_t bufferLength,
+                          TokenPrivilegesOne* previousState, std::uint32_t* returnLength) override;
+    void CloseToken(TokenHandle token) override;
+    bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override;
+
+  private:
+    std::uint32_t platformIdentifier_;
+};
+
+// PowerOffComputer through those calls.
+class WindowsPowerOff final : public PowerOff {
+  public:
+    explicit WindowsPowerOff(std::uint32_t platformIdentifier) : calls_(platformIdentifier) {}
+    bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
+        return kelvray::PowerOffComputer(flags, reason, calls_);
+    }
+
+  private:
+    WindowsPowerOffCalls calls_;
+};
 
 }  // namespace kelvray

@@ -1,5 +1,5 @@
 // The modal scope and the search for the open modal box.
-#include "modal_scope.h"
+#include "toolkit/modal_scope.h"
 
 namespace kelvray {
 

@@ -6,15 +6,15 @@
 
 namespace kelvray {
 
-class NotifyIconShell {
+class NotificationIconShell {
   public:
-    virtual ~NotifyIconShell() = default;
+    virtual ~NotificationIconShell() = default;
     // Shell_NotifyIconA(message, data): NIM_ADD, NIM_MODIFY or NIM_DELETE; true on success.
     virtual bool Request(DWORD message, NOTIFYICONDATAA* data) = 0;
 };
 
 // The real shell.
-class WindowsNotifyIconShell final : public NotifyIconShell {
+class WindowsNotificationIconShell final : public NotificationIconShell {
   public:
     bool Request(DWORD message, NOTIFYICONDATAA* data) override;
 };

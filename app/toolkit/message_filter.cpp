@@ -1,5 +1,5 @@
 // The message filter of an elevated window, through a call looked up at run time.
-#include "message_filter.h"
+#include "toolkit/message_filter.h"
 
 #include "kelvray/platform/system_function.h"
 

@@ -1,5 +1,5 @@
 // Scroll bars over a fixed extent, and the children scrolled with them.
-#include "scroll_area.h"
+#include "toolkit/scroll_area.h"
 
 #include <algorithm>
 

@@ -1,10 +1,8 @@
 // The mouse-only buttons and the double-click report, as window subclasses.
-#include "control_subclasses.h"
+#include "toolkit/control_subclasses.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
-
-#include "window_messages.h"
 
 namespace kelvray {
 namespace {

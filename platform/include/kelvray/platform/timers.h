@@ -6,15 +6,15 @@
 
 namespace kelvray {
 
-class WindowTimers {
+class Timers {
   public:
-    virtual ~WindowTimers() = default;
+    virtual ~Timers() = default;
     virtual void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) = 0;
     virtual void Kill(HWND window, UINT_PTR id) = 0;
 };
 
 // SetTimer and KillTimer.
-class SystemWindowTimers final : public WindowTimers {
+class WindowsTimers final : public Timers {
   public:
     void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) override {
         SetTimer(window, id, intervalMilliseconds, nullptr);

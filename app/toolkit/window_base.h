@@ -1,6 +1,7 @@
-// One pattern for every window class of the program: `this` is stored on WM_NCCREATE and each
-// message is forwarded to the object's HandleMessage. Nothing thrown may leave a window
-// procedure, so the procedure is noexcept and HandleMessage must catch what it calls.
+// One pattern for every window class of the program: the object makes its window, `this` is
+// stored on WM_NCCREATE and each message is forwarded to the object's HandleMessage, and the
+// window goes with the object. Nothing thrown may leave a window procedure: the procedure and
+// HandleMessage are noexcept.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "kelvray/platform/system_message.h"
 
@@ -45,6 +47,17 @@ class WindowBase {
   protected:
     WindowBase() = default;
 
+    // Makes the window of `className` (registered by RegisterClassOf) for this object; WM_CREATE
+    // returning -1 fails it too. Throws with the system's message when no window was made.
+    void Create(DWORD exStyle, const char* className, const char* caption, DWORD style, int x,
+                int y, int width, int height, HWND owner, HINSTANCE instance) {
+        static_assert(noexcept(std::declval<Derived&>().HandleMessage(0, 0, 0)),
+                      "a window's HandleMessage must not throw");
+        CreateWindowExA(exStyle, className, caption, style, x, y, width, height, owner, nullptr,
+                        instance, this);
+        if (!hwnd_) ThrowWindowCreationFailure();
+    }
+
     // The class of the derived window, with the program's icon (shared images: a class outlives
     // any one window) and the arrow cursor.
     static void RegisterClassOf(HINSTANCE instance, const char* className, HBRUSH background) {
@@ -63,7 +76,16 @@ class WindowBase {
         windowClass.lpszClassName = className;
         RegisterWindowClass(windowClass);
     }
-    ~WindowBase() = default;
+    // A window still there goes with the object. Its messages no longer reach the object, whose
+    // derived part is gone already: a window that must see its own destruction (WM_DESTROY)
+    // destroys it in its own destructor first.
+    ~WindowBase() {
+        if (!hwnd_) return;
+        HWND window = hwnd_;
+        hwnd_ = nullptr;
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept {

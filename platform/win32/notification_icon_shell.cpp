@@ -1,6 +1,6 @@
 // The real notification-area requests. shell32 is loaded at the first request, not at start:
 // it and what it pulls in are most of a megabyte that a program never hidden does not need.
-#include "kelvray/platform/notify_icon.h"
+#include "kelvray/platform/notification_icon_shell.h"
 
 namespace kelvray {
 namespace {
@@ -19,7 +19,7 @@ ShellNotifyIconFunction ShellNotifyIcon() {
 
 }  // namespace
 
-bool WindowsNotifyIconShell::Request(DWORD message, NOTIFYICONDATAA* data) {
+bool WindowsNotificationIconShell::Request(DWORD message, NOTIFYICONDATAA* data) {
     const ShellNotifyIconFunction function = ShellNotifyIcon();
     return function && function(message, data) != FALSE;
 }
