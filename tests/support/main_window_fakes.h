@@ -1,0 +1,159 @@
+// Recording fakes of what the main window asks of the world: the notification icon's shell, the
+// power-off, the archiver runs, the session guard, the timers, a clock that stands where the test
+// sets it, and settings as the file would give them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kelvray/backup_command.h"
+#include "kelvray/platform/archiver_runs.h"
+#include "kelvray/platform/clock.h"
+#include "kelvray/platform/notification_icon_shell.h"
+#include "kelvray/platform/power_off.h"
+#include "kelvray/platform/session_guard.h"
+#include "kelvray/platform/settings_loader.h"
+#include "kelvray/platform/timers.h"
+
+namespace kelvray::test {
+
+class RecordingShell : public NotificationIconShell {
+  public:
+    struct Call {
+        DWORD message;
+        NOTIFYICONDATAA data;
+    };
+    bool Request(DWORD message, NOTIFYICONDATAA* data) override {
+        calls.push_back({message, *data});
+        switch (message) {
+            case NIM_ADD:
+                return addSucceeds;
+            case NIM_MODIFY:
+                return modifySucceeds;
+            default:
+                return true;
+        }
+    }
+    std::vector<DWORD> Messages() const {
+        std::vector<DWORD> messages;
+        for (const Call& call : calls) messages.push_back(call.message);
+        return messages;
+    }
+    std::vector<Call> calls;
+    bool addSucceeds = true;
+    bool modifySucceeds = true;
+};
+
+// Nothing here may power anything off: every request is refused and recorded.
+class RefusingPowerOff : public PowerOff {
+  public:
+    bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
+        requests.push_back({flags, reason});
+        return false;
+    }
+    struct Request {
+        std::uint32_t flags;
+        std::uint32_t reason;
+    };
+    std::vector<Request> requests;
+};
+
+// Archiver runs that start and end when the test says; the end is posted as the real launcher
+// posts it.
+class ScriptedArchiver : public ArchiverRuns {
+  public:
+    void Attach(HWND notifyWindow, UINT endMessage) override {
+        window_ = notifyWindow;
+        endMessage_ = endMessage;
+    }
+    std::uint32_t Launch(const ArchiverCommand& command) override {
+        commandLines.push_back(command.CommandLine());
+        if (launchError != 0) return 0;
+        const std::uint32_t run = nextRun_++;
+        exitCodes_[run] = std::nullopt;
+        return run;
+    }
+    std::uint32_t LastLaunchError() const override { return launchError; }
+    bool AnyRunning() const override {
+        for (const auto& [run, code] : exitCodes_)
+            if (!code) return true;
+        return false;
+    }
+    std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t run) override {
+        const auto found = exitCodes_.find(run);
+        if (found == exitCodes_.end() || !found->second) return std::nullopt;
+        const std::uint32_t code = *found->second;
+        exitCodes_.erase(found);
+        return code;
+    }
+    // Ends the run and posts its end to the window.
+    void End(std::uint32_t run, std::uint32_t exitCode) {
+        exitCodes_[run] = exitCode;
+        PostMessageA(window_, endMessage_, run, 0);
+    }
+    std::uint32_t LastRun() const { return nextRun_ - 1; }
+
+    std::vector<std::string> commandLines;
+    std::uint32_t launchError = 0;
+
+  private:
+    HWND window_ = nullptr;
+    UINT endMessage_ = 0;
+    std::uint32_t nextRun_ = 1;
+    std::map<std::uint32_t, std::optional<std::uint32_t>> exitCodes_;
+};
+
+// The execution-state and block-reason calls, as one text each, in order.
+class RecordingSession : public SessionGuard {
+  public:
+    void SetExecutionState(std::uint32_t flags) override {
+        char text[32];
+        wsprintfA(text, "state %08lX", static_cast<unsigned long>(flags));
+        calls.emplace_back(text);
+    }
+    void CreateBlockReason(HWND window, const wchar_t* reason) override {
+        char text[64];
+        WideCharToMultiByte(CP_ACP, 0, reason, -1, text, sizeof text, nullptr, nullptr);
+        calls.push_back(std::string(window == owner ? "block " : "block (other window) ") + text);
+    }
+    void DestroyBlockReason(HWND window) override {
+        calls.emplace_back(window == owner ? "unblock" : "unblock (other window)");
+    }
+    std::vector<std::string> calls;
+    HWND owner = nullptr;  // the window that must hold the reason
+};
+
+// The timers as the window sets and kills them, one text each ("set 3 60000", "kill 3").
+class RecordingTimers : public Timers {
+  public:
+    void Set(HWND, UINT_PTR id, UINT interval) override {
+        calls.push_back("set " + std::to_string(id) + " " + std::to_string(interval));
+    }
+    void Kill(HWND, UINT_PTR id) override { calls.push_back("kill " + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+
+class FixedClock : public Clock {
+  public:
+    LocalDateTime Now() const override { return now; }
+    LocalDateTime now{2026, 12, 15, 12, 0, 0, 0};
+};
+
+// Settings as the file would give them.
+class FixedSettings : public SettingsSource {
+  public:
+    LoadedSettings Load(const LocalDateTime& today) const override {
+        LoadedSettings loaded;
+        loaded.values = values;
+        loaded.dateStamp = DateStamp(today.year, today.month, today.day);
+        return loaded;
+    }
+    SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};
+};
+
+}  // namespace kelvray::test
