@@ -53,10 +53,7 @@ using BackupOutcomeTest = UnattendedTableTest<OutcomeCase>;
 
 TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     const OutcomeCase& row = GetParam();
-    if (row.standIn) {
-        PutStandIn(false);
-        folder.Write("archiver-exit-code.txt", std::to_string(row.exitCode));
-    }
+    if (row.standIn) PutStandIn(StandIn::kEnds, row.exitCode);
     StartIdle();
     Set(kIdEdit1, ClockText(-1));
     const int from = SecondOfDay();
@@ -89,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BackupOutcomeTest, ::testing::ValuesIn(kOutcomeCa
 using SessionEndTest = UnattendedTest;
 
 TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded) {
-    PutStandIn(true);
+    PutStandIn(StandIn::kHeld);
     StartIdle();
     HWND main = program->Main();
     HWND application = ApplicationWindow(program->ProcessId());
@@ -109,7 +106,7 @@ TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded)
     Settle();
     EXPECT_TRUE(program->Running());
 
-    folder.Remove("archiver-hold");
+    ReleaseStandIn(folder.Path());
     ASSERT_TRUE(WaitFor([&] { return Archivers() == 0; }, kWindowDeadline));
     ASSERT_NE(WaitForStatus(kWindowDeadline), kBlankStatus);
     EXPECT_EQ(query(main), 1u) << "still refused after the archiver ended";
