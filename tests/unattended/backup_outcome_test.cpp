@@ -70,14 +70,18 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     if (!expected.empty()) {
         const auto boxes = WaitForReports(program->ProcessId(), 1);
         EXPECT_EQ(MessageBoxText(boxes[0]), expected);
-        // A further failing tick of the spent check adds nothing.
-        TickAndSettle(kTimer3);
-        EXPECT_EQ(Reports().size(), 1u);
         DismissReport(boxes[0]);
     } else {
         Settle();
         EXPECT_TRUE(Reports().empty()) << "a run that ended with 0 was reported";
     }
+    // Failed or not, the run spent the day's check: a further tick launches nothing and reports
+    // nothing. No report is open, so one more would show (a check keeps one open at a time), and
+    // a held stand-in would show a launch as a running archiver.
+    if (row.standIn) HoldStandIn(folder.Path());
+    TickAndSettle(kTimer3);
+    EXPECT_TRUE(Reports().empty()) << "the further tick of the spent check reported";
+    EXPECT_EQ(Archivers(), 0u) << "the further tick of the spent check launched the archiver";
     EXPECT_EQ(StatusColour(), row.colour);
 }
 
