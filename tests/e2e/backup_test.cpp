@@ -9,8 +9,6 @@
 namespace kelvray::e2e {
 namespace {
 
-constexpr const char* kRunsFile = "archiver-runs.txt";
-
 template <typename Base>
 class BackupFixture : public KelvrayFixture<Base> {
   protected:
@@ -20,31 +18,10 @@ class BackupFixture : public KelvrayFixture<Base> {
         WaitForClockRoom(std::chrono::seconds{0}, std::chrono::minutes{3});
     }
 
-    // The recording stand-in as the archiver that the program finds in its current directory.
-    void PutStandIn(DWORD exitCode, bool hold) {
-        this->folder.CopyIn(FakeArchiverExe(), "7z.exe");
-        this->folder.Write("archiver-exit-code.txt", std::to_string(exitCode));
-        if (hold) this->folder.Write("archiver-hold", "");
-    }
-
-    // The command lines that the stand-in recorded, one per run.
-    std::vector<std::string> Runs() const {
-        std::vector<std::string> runs;
-        const std::string text = this->folder.Read(kRunsFile).value_or("");
-        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            runs.push_back(text.substr(start, end - start));
-        return runs;
-    }
-    std::vector<std::string> WaitForRuns(std::size_t count) {
-        WaitFor([&] { return Runs().size() >= count; }, kWindowDeadline);
-        return Runs();
-    }
-
     // "Backup now" clicked and its question answered; returns once the handler has returned.
     void BackUp(Answer answer) {
         AnswerConfirmation(this->program->Main(), Question::kBackupNow, answer);
-        this->program->Sync();
+        this->Settle();
     }
 
     // "Backup now" answered Yes; the status line then shows `prefix` and a time of the run, in
@@ -114,7 +91,7 @@ using ConfirmationTest = BackupTableTest<ConfirmationCase>;
 
 TEST_P(ConfirmationTest, OnlyYesWithBothFieldsLaunches) {
     const ConfirmationCase& row = GetParam();
-    PutStandIn(0, false);
+    PutStandIn(StandIn::kEnds);
     StartWith(SettingsText(folder.At("day-"), folder.At("data")));
     WaitForFirstFocus();
     if (row.emptiedField) program->SetText(row.emptiedField, "");
@@ -129,15 +106,14 @@ TEST_P(ConfirmationTest, OnlyYesWithBothFieldsLaunches) {
     if (row.launches) {
         const auto runs = WaitForRuns(1);
         ASSERT_EQ(runs.size(), 1u) << "the archiver was not started once";
-        EXPECT_EQ(runs[0],
-                  "7z.exe a -tzip " + program->Text(kIdEdit4) + " " + program->Text(kIdEdit3));
+        EXPECT_EQ(runs[0], ArchiverCommandLine(program->Text(kIdEdit4), program->Text(kIdEdit3)));
         const std::string status = WaitForStatus(kWindowDeadline);
         EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
         EXPECT_EQ(StatusColour(), "green");
     } else {
         // A launch would show as a running stand-in or, once it has ended, as its record.
-        EXPECT_TRUE(ChildProcesses(program->ProcessId(), "7z.exe").empty()) << "an archiver runs";
-        EXPECT_FALSE(folder.Exists(kRunsFile)) << "an archiver was started";
+        EXPECT_EQ(RunningArchivers(program->ProcessId()), 0u) << "an archiver runs";
+        EXPECT_TRUE(Runs().empty()) << "an archiver was started";
         EXPECT_EQ(Status(), kBlankStatus);
     }
 }
@@ -145,37 +121,31 @@ TEST_P(ConfirmationTest, OnlyYesWithBothFieldsLaunches) {
 INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest, ::testing::ValuesIn(kConfirmationCases),
                          RowName());
 
+// The fields reach the archiver as they stand: neither quoted nor trimmed.
 struct CommandLineCase {
     const char* name;
     const char* destination;  // Edit4, set before the click
     const char* source;       // Edit3
-    const char* commandLine;
 };
 
 const CommandLineCase kCommandLineCases[] = {
-    {"WildcardSource", "D:\\b\\day", "C:\\data\\*.doc",
-     "7z.exe a -tzip D:\\b\\day C:\\data\\*.doc"},
-    {"BlankInSourceIsNotQuoted", "D:\\b\\day", "C:\\My Files",
-     "7z.exe a -tzip D:\\b\\day C:\\My Files"},
-    {"FieldsOfBlanksAreNotEmpty", " ", "  ",
-     "7z.exe a -tzip "
-     " "
-     " "
-     "  "},
+    {"WildcardSource", "D:\\b\\day", "C:\\data\\*.doc"},
+    {"BlankInSourceIsNotQuoted", "D:\\b\\day", "C:\\My Files"},
+    {"FieldsOfBlanksAreNotEmpty", " ", "  "},
 };
 
 using CommandLineTest = BackupTableTest<CommandLineCase>;
 
 TEST_P(CommandLineTest, ArchiverReceivesTheFieldsAsTheyAreAtTheClick) {
     const CommandLineCase& row = GetParam();
-    PutStandIn(0, false);
+    PutStandIn(StandIn::kEnds);
     StartWith(SettingsText("C:\\from-file\\", "C:\\from-file"));
     program->SetText(kIdEdit4, row.destination);
     program->SetText(kIdEdit3, row.source);
     BackUp(Answer::kEnter);
     const auto runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0], row.commandLine);
+    EXPECT_EQ(runs[0], ArchiverCommandLine(row.destination, row.source));
     EXPECT_NE(WaitForStatus(kWindowDeadline), kBlankStatus);
 }
 
@@ -199,11 +169,11 @@ using ArchiverEndTest = BackupTableTest<ArchiverEndCase>;
 
 TEST_P(ArchiverEndTest, StatusComesWhenTheArchiverEndsAndTheWindowAnswersMeanwhile) {
     const ArchiverEndCase& row = GetParam();
-    PutStandIn(row.exitCode, true);
+    PutStandIn(StandIn::kHeld, row.exitCode);
     StartWith(SettingsText(folder.At("day-"), folder.At("data")));
     BackUp(Answer::kEnter);
     ASSERT_EQ(WaitForRuns(1).size(), 1u) << "the archiver was not started";
-    EXPECT_EQ(ChildProcesses(program->ProcessId(), "7z.exe").size(), 1u);
+    EXPECT_EQ(RunningArchivers(program->ProcessId()), 1u);
 
     // Held across two clock seconds, so that a time taken at the launch cannot pass for the end.
     HWND main = program->Main();
@@ -221,7 +191,7 @@ TEST_P(ArchiverEndTest, StatusComesWhenTheArchiverEndsAndTheWindowAnswersMeanwhi
     EXPECT_EQ(status, kBlankStatus) << "the status line was set while the archiver still ran";
 
     const int released = SecondOfDay();
-    folder.Remove("archiver-hold");
+    ReleaseStandIn(folder.Path());
     status = WaitForStatus(kWindowDeadline);
     EXPECT_TRUE(IsPrefixAndTimeBetween(status, row.status, released, SecondOfDay())) << status;
     EXPECT_EQ(StatusColour(), row.colour);

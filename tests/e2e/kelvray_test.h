@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control_ids.h"
 #include "harness.h"
@@ -40,6 +41,20 @@ class KelvrayFixture : public Base {
     void StartWith(const std::string& settings) {
         folder.Write(kSettingsFile, settings);
         Start();
+    }
+
+    // Returns once the program has handled every message posted to it before.
+    void Settle() { e2e::Settle(program->Main()); }
+
+    // The recording stand-in as the archiver that the program finds in its current directory.
+    void PutStandIn(StandIn runs, DWORD exitCode = 0) {
+        e2e::PutStandIn(folder.Path(), runs, exitCode);
+    }
+    // The stand-in's runs so far, and once `count` of them have written their records.
+    std::vector<std::string> Runs() const { return RecordedRuns(folder.Path()); }
+    std::vector<std::string> WaitForRuns(std::size_t count) const {
+        WaitFor([&] { return Runs().size() >= count; }, kWindowDeadline);
+        return Runs();
     }
 
     std::string Status() const { return program->Text(kIdLabel7); }

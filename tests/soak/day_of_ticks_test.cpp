@@ -31,7 +31,6 @@ constexpr std::chrono::minutes kRoomAfter{8};
 const char* const kBadTimes[] = {"25:61", "soon", "", "7 o'clock"};
 const char* const kBadExitTimes[] = {"\t18:00\t", "soon", "25:61"};
 
-constexpr const char* kRunsFile = "archiver-runs.txt";
 constexpr const char* kFiguresFile = "day-of-ticks.txt";
 
 std::string ReportText(const std::string& text) {
@@ -60,11 +59,6 @@ class DayOfTicksTest : public e2e::KelvrayTest {
         program->SetText(kIdEdit6, Edit6Default(minute));
     }
 
-    std::size_t Runs() const {
-        const std::string text = folder.Read(kRunsFile).value_or("");
-        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    }
-
     std::vector<HWND> Dialogs(const char* caption) const {
         std::vector<HWND> found;
         for (HWND box : e2e::TopLevelWindows(program->ProcessId(), "#32770")) {
@@ -79,7 +73,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
 
     // The minute's ticks, delivered as sent (notify) messages rather than posted ones: sent
     // messages are handled in the order given, also by the loop of a report that one of them
-    // opens, so once Sync has returned every tick has run. The real timers keep ticking too;
+    // opens, so once Settle has returned every tick has run. The real timers keep ticking too;
     // each step is laid out so that a real tick between them changes no outcome.
     void Tick(unsigned timerId) {
         if (!SendNotifyMessageA(program->Main(), WM_TIMER, timerId, 0))
@@ -95,7 +89,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
             Tick(kTimer4);
             ++exitTicks;
         }
-        program->Sync();
+        Settle();
     }
 
     // Answers every failure report that the last ticks opened, the newest first (the older ones
@@ -128,7 +122,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
 
     // Nothing is left open and the program answers.
     void ExpectSettled(int minute, Episode episode) {
-        program->Sync();
+        Settle();
         EXPECT_TRUE(Dialogs(kApplicationTitle).empty())
             << "a failure report is open after minute " << minute << " (" << EpisodeName(episode)
             << ")";
@@ -137,9 +131,8 @@ class DayOfTicksTest : public e2e::KelvrayTest {
     }
 
     void WaitForArchiversToEnd() {
-        e2e::WaitOrThrow(
-            [&] { return e2e::ChildProcesses(program->ProcessId(), "7z.exe").empty(); },
-            kWindowDeadline, "the archiver runs to end");
+        e2e::WaitOrThrow([&] { return e2e::RunningArchivers(program->ProcessId()) == 0; },
+                         kWindowDeadline, "the archiver runs to end");
     }
 
     // ---- Episodes ----
@@ -208,14 +201,14 @@ class DayOfTicksTest : public e2e::KelvrayTest {
                 HideAndShow(minute);
                 break;
             case Episode::kBackupCheckActs: {
-                const std::size_t before = Runs();
-                folder.Write("archiver-exit-code.txt", "0");
+                const std::size_t before = Runs().size();
+                e2e::SetStandInExitCode(folder.Path(), 0);
                 program->SetText(kIdEdit1, TimeText(e2e::SecondOfDay() - 60));
                 TickMinute(minute);
-                e2e::WaitOrThrow([&] { return Runs() == before + 1; }, kWindowDeadline,
+                e2e::WaitOrThrow([&] { return Runs().size() == before + 1; }, kWindowDeadline,
                                  "the scheduled archiver run");
                 WaitForArchiversToEnd();
-                program->Sync();
+                Settle();
                 EXPECT_TRUE(e2e::StartsWith(program->Text(kIdLabel7), e2e::kFinished))
                     << "the scheduled backup's end is not in the status line";
                 break;
@@ -241,13 +234,13 @@ class DayOfTicksTest : public e2e::KelvrayTest {
     void BackupNow(int minute) {
         // Runs end in turn with 0 and 2, so that every run changes the status line.
         const bool succeeds = manualRuns % 2 == 0;
-        folder.Write("archiver-exit-code.txt", succeeds ? "0" : "2");
-        const std::size_t before = Runs();
+        e2e::SetStandInExitCode(folder.Path(), succeeds ? 0 : 2);
+        const std::size_t before = Runs().size();
         const int asked = e2e::SecondOfDay();
         // The checks go on while the question is open.
         e2e::AnswerConfirmation(program->Main(), e2e::Question::kBackupNow, e2e::Answer::kEnter,
                                 [&] { TickMinute(minute); });
-        e2e::WaitOrThrow([&] { return Runs() == before + 1; }, kWindowDeadline,
+        e2e::WaitOrThrow([&] { return Runs().size() == before + 1; }, kWindowDeadline,
                          "the archiver run of \"Backup now\"");
         const std::string prefix = succeeds ? e2e::kFinished : e2e::kFail;
         // The whole text is awaited: a text read while it changes can come out cut short.
@@ -281,7 +274,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
 
     Footprint Reading() {
         WaitForArchiversToEnd();
-        program->Sync();
+        Settle();
         return ReadFootprint(program->ProcessId(), unixProcessId);
     }
 
@@ -362,7 +355,7 @@ TEST_F(DayOfTicksTest, ADayOfTicksLeavesNoGrowth) {
     const auto started = std::chrono::steady_clock::now();
     folder.MakeFolder("data");
     folder.Write("data\\notes.txt", "kept safe\r\n");
-    folder.CopyIn(e2e::FakeArchiverExe(), "7z.exe");
+    PutStandIn(e2e::StandIn::kEnds);
     // The folder's own name is unique, so a file named after it tells this program's Linux
     // process from any other kelvray running on the machine.
     const std::string marker =
@@ -391,7 +384,7 @@ TEST_F(DayOfTicksTest, ADayOfTicksLeavesNoGrowth) {
     Tick(kTimer2);
     backupTicks += 1;
     shutdownTicks += 1;
-    program->Sync();
+    Settle();
     const Footprint after = Reading();
     program->SetText(kIdEdit6, kLongPast);
     Tick(kTimer4);

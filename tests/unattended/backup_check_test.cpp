@@ -43,10 +43,10 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     EXPECT_EQ(StatusColour(), "green");
 
     // The check is spent: with a held stand-in in 7-Zip's place, a launch would show as a run.
-    PutStandIn(true);
+    PutStandIn(StandIn::kHeld);
     TickAndSettle(kTimer3);
     EXPECT_EQ(Archivers(), 0u) << "the second tick launched the archiver again";
-    EXPECT_TRUE(RecordedRuns(folder).empty());
+    EXPECT_TRUE(Runs().empty());
     EXPECT_TRUE(Reports().empty());
 }
 

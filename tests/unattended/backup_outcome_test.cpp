@@ -53,10 +53,7 @@ using BackupOutcomeTest = UnattendedTableTest<OutcomeCase>;
 
 TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     const OutcomeCase& row = GetParam();
-    if (row.standIn) {
-        PutStandIn(false);
-        folder.Write("archiver-exit-code.txt", std::to_string(row.exitCode));
-    }
+    if (row.standIn) PutStandIn(StandIn::kEnds, row.exitCode);
     StartIdle();
     Set(kIdEdit1, ClockText(-1));
     const int from = SecondOfDay();
@@ -73,14 +70,18 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     if (!expected.empty()) {
         const auto boxes = WaitForReports(program->ProcessId(), 1);
         EXPECT_EQ(MessageBoxText(boxes[0]), expected);
-        // A further failing tick of the spent check adds nothing.
-        TickAndSettle(kTimer3);
-        EXPECT_EQ(Reports().size(), 1u);
         DismissReport(boxes[0]);
     } else {
         Settle();
         EXPECT_TRUE(Reports().empty()) << "a run that ended with 0 was reported";
     }
+    // Failed or not, the run spent the day's check: a further tick launches nothing and reports
+    // nothing. No report is open, so one more would show (a check keeps one open at a time), and
+    // a held stand-in would show a launch as a running archiver.
+    if (row.standIn) HoldStandIn(folder.Path());
+    TickAndSettle(kTimer3);
+    EXPECT_TRUE(Reports().empty()) << "the further tick of the spent check reported";
+    EXPECT_EQ(Archivers(), 0u) << "the further tick of the spent check launched the archiver";
     EXPECT_EQ(StatusColour(), row.colour);
 }
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BackupOutcomeTest, ::testing::ValuesIn(kOutcomeCa
 using SessionEndTest = UnattendedTest;
 
 TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded) {
-    PutStandIn(true);
+    PutStandIn(StandIn::kHeld);
     StartIdle();
     HWND main = program->Main();
     HWND application = ApplicationWindow(program->ProcessId());
@@ -109,7 +110,7 @@ TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded)
     Settle();
     EXPECT_TRUE(program->Running());
 
-    folder.Remove("archiver-hold");
+    ReleaseStandIn(folder.Path());
     ASSERT_TRUE(WaitFor([&] { return Archivers() == 0; }, kWindowDeadline));
     ASSERT_NE(WaitForStatus(kWindowDeadline), kBlankStatus);
     EXPECT_EQ(query(main), 1u) << "still refused after the archiver ended";

@@ -31,7 +31,7 @@ using ReportTest = UnattendedTableTest<ReportCase>;
 
 TEST_P(ReportTest, TickShowsTheFieldTextInTheReportAndTheCheckActsOnceCorrected) {
     const ReportCase& row = GetParam();
-    PutStandIn(true);
+    PutStandIn(StandIn::kHeld);
     StartIdle();
     for (const auto& [id, text] : row.fields) Set(id, WithClockTexts(text));
     const std::string failing = program->Text(row.failingField);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReportTest, ::testing::ValuesIn(kReportCases), 
 using OneReportPerCheckTest = UnattendedTest;
 
 TEST_F(OneReportPerCheckTest, RepeatedFailuresKeepOneReportPerCheckAndReportAgainAfterOk) {
-    PutStandIn(true);
+    PutStandIn(StandIn::kHeld);
     StartIdle();
     const std::string backupFailure = "'bogus' is not a valid time.";
     Set(kIdEdit1, "bogus");

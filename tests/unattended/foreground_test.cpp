@@ -84,7 +84,7 @@ class ForegroundTest : public UnattendedTest {
 };
 
 TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndReport) {
-    PutStandIn(false);
+    PutStandIn(StandIn::kEnds);
     StartIdle();
     HWND main = program->Main();
     ASSERT_TRUE(MainInFront()) << "kelvray did not start in front of the other program";
@@ -129,7 +129,7 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
 }
 
 TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindowBroughtBack) {
-    PutStandIn(false);
+    PutStandIn(StandIn::kEnds);
     HWND main = StartIdleAndHide();
     HWND box = ReportWhileTheOtherProgramIsInFront();
 
@@ -145,7 +145,7 @@ TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindo
 }
 
 TEST_F(ForegroundTest, ReportWhileMinimisedComesToTheFront) {
-    PutStandIn(false);
+    PutStandIn(StandIn::kEnds);
     StartIdle();
     PostMessageA(program->Main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     HWND application = ApplicationWindow(program->ProcessId());

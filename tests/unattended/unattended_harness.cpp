@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "control_ids.h"
@@ -13,7 +12,6 @@ namespace kelvray::e2e {
 namespace {
 
 constexpr UINT kIconId = 1;
-constexpr UINT kSendTimeoutMs = 5000;
 
 NOTIFYICONDATAA IconRecord(HWND main) {
     NOTIFYICONDATAA record{};
@@ -23,42 +21,7 @@ NOTIFYICONDATAA IconRecord(HWND main) {
     return record;
 }
 
-std::string MinuteText(int secondOfDay) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", secondOfDay / 3600, secondOfDay / 60 % 60);
-    return text;
-}
-
 }  // namespace
-
-std::string ClockText(int minutes) {
-    const int second = SecondOfDay() + minutes * 60;
-    if (second < 0 || second >= 86400)
-        throw std::logic_error("the clock text " + std::to_string(minutes) +
-                               " minutes from now lies on another day");
-    return MinuteText(second);
-}
-
-std::string DistantClockText() {
-    return MinuteText((SecondOfDay() + 43200) % 86400);
-}
-
-std::string WithClockTexts(const std::string& pattern) {
-    std::string text;
-    std::size_t at = 0;
-    for (std::size_t open; (open = pattern.find('{', at)) != std::string::npos;) {
-        const std::size_t close = pattern.find('}', open);
-        if (close == std::string::npos) break;
-        text += pattern.substr(at, open - at);
-        text += ClockText(std::stoi(pattern.substr(open + 1, close - open - 1)));
-        at = close + 1;
-    }
-    return text + pattern.substr(at);
-}
-
-void Settle(HWND main) {
-    SettlePostedMessages(main);
-}
 
 bool IconPresent(HWND main) {
     NOTIFYICONDATAA record = IconRecord(main);
@@ -171,23 +134,6 @@ bool HasOkButtonOnly(HWND box) {
         if (ClassName(child) == "Button" && IsWindowVisible(child)) buttons.push_back(child);
     }
     return buttons.size() == 1 && GetDlgCtrlID(buttons[0]) == IDOK && TextOf(buttons[0]) == "OK";
-}
-
-std::size_t RunningArchivers(DWORD processId) {
-    return ChildProcesses(processId, "7z.exe").size();
-}
-
-bool PowerOffRequested(DWORD processId) {
-    return !ChildProcesses(processId, "wineboot.exe").empty();
-}
-
-std::vector<std::string> RecordedRuns(const TestFolder& folder) {
-    std::vector<std::string> runs;
-    const std::string text = folder.Read("archiver-runs.txt").value_or("");
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1)
-        runs.push_back(text.substr(start, end - start));
-    return runs;
 }
 
 }  // namespace kelvray::e2e

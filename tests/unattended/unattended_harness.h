@@ -1,6 +1,6 @@
 // What the tests of the schedule checks and the notification icon need beyond the end-to-end
-// harness: field times relative to the clock, a barrier behind posted ticks, the icon as the
-// shell holds it, failure reports and archiver runs.
+// harness: the icon as the shell holds it and as Wine's notification area shows it, the
+// application window, a field's focus, and the failure reports.
 #pragma once
 
 #include <windows.h>
@@ -11,22 +11,6 @@
 #include "harness.h"
 
 namespace kelvray::e2e {
-
-// The local time `minutes` from now as a 24-hour "HH:MM" text; the seconds are dropped, so the
-// text names a moment up to a minute before now plus `minutes`. Throws std::logic_error where
-// that moment lies on another day: the test did not wait for room on the clock.
-std::string ClockText(int minutes);
-// The local time twelve hours from now, "HH:MM": on either side of midnight, a backup check
-// with it waits for hours.
-std::string DistantClockText();
-// `pattern` with each "{+N}" or "{-N}" replaced by ClockText(+N) or ClockText(-N).
-std::string WithClockTexts(const std::string& pattern);
-
-// Returns once kelvray's GUI thread has handled every message posted to it before the call: a
-// marker posted behind them (a typing limit on the hidden Edit6, which nobody can type into) is
-// read back. Posted messages are taken in order, also by the loop of an open failure report,
-// so a tick posted before has run to its end or has opened its report.
-void Settle(HWND main);
 
 // Whether the shell holds the icon of `main` with identifier 1: a modify that changes nothing
 // succeeds only for an icon that is there.
@@ -63,15 +47,5 @@ std::vector<HWND> WaitForReports(DWORD processId, std::size_t count);
 void DismissReport(HWND box);
 // Whether the report's one button is "OK".
 bool HasOkButtonOnly(HWND box);
-
-// Archivers that kelvray started and that still run (held stand-ins stay until released).
-std::size_t RunningArchivers(DWORD processId);
-
-// Whether kelvray has asked Windows to power off: Wine's ExitWindowsEx starts wineboot.exe as a
-// child of the caller, which then ends the session.
-bool PowerOffRequested(DWORD processId);
-
-// The command lines that the recording stand-in archiver wrote into `folder`, one per run.
-std::vector<std::string> RecordedRuns(const TestFolder& folder);
 
 }  // namespace kelvray::e2e

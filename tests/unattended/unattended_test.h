@@ -31,19 +31,11 @@ class UnattendedFixture : public KelvrayFixture<Base> {
     }
     void StartIdle() { this->StartWith(IdleSettings()); }
 
-    // The recording stand-in as the archiver that kelvray finds in its current directory; a
-    // held one runs until the test folder goes, so that each launch shows as a running child.
-    void PutStandIn(bool hold) {
-        this->folder.CopyIn(FakeArchiverExe(), "7z.exe");
-        if (hold) this->folder.Write("archiver-hold", "");
-    }
-
     // The timer's tick, and its handling.
     void TickAndSettle(unsigned timerId) {
         this->program->Tick(timerId);
-        Settle();
+        this->Settle();
     }
-    void Settle() { e2e::Settle(this->program->Main()); }
     void Set(int id, const std::string& text) { this->program->SetText(id, text); }
 
     // "Hide" clicked; waits until the window and the taskbar button have gone.
@@ -66,11 +58,6 @@ class UnattendedFixture : public KelvrayFixture<Base> {
         PostMessageA(this->program->Main(), kWmTrayIcon, 1, mouseMessage);
     }
 
-    // The stand-in's runs once `count` of them have written their records.
-    std::vector<std::string> WaitForRuns(std::size_t count) {
-        WaitFor([&] { return RecordedRuns(this->folder).size() >= count; }, kWindowDeadline);
-        return RecordedRuns(this->folder);
-    }
     // What the program shows and starts, seen from outside.
     std::vector<HWND> Reports() const { return FailureReports(this->program->ProcessId()); }
     std::vector<std::string> ReportTexts() const {
@@ -78,11 +65,6 @@ class UnattendedFixture : public KelvrayFixture<Base> {
     }
     std::size_t Archivers() const { return RunningArchivers(this->program->ProcessId()); }
     bool PowerOffAsked() const { return PowerOffRequested(this->program->ProcessId()); }
-
-    std::string ExpectedCommandLine() {
-        return "7z.exe a -tzip " + this->program->Text(kIdEdit4) + " " +
-               this->program->Text(kIdEdit3);
-    }
 };
 
 using UnattendedTest = UnattendedFixture<::testing::Test>;

@@ -1,0 +1,201 @@
+// Test folders, their files, and 7-Zip placed where its installer puts it.
+#include "folders.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+#include "processes.h"
+#include "stand_in_files.h"
+#include "test_folders.h"
+
+namespace kelvray::e2e {
+namespace {
+
+using test::RemoveTree;
+
+constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
+
+// Removes the tree, again and again while a program that is ending still holds a file in it.
+void RemoveTreeWithin(const std::string& path, Milliseconds timeout) {
+    WaitFor(
+        [&] {
+            RemoveTree(path);
+            return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+        },
+        timeout);
+}
+
+void CollectFiles(const std::string& root, const std::string& relative,
+                  std::vector<std::pair<std::string, std::string>>& files) {
+    const std::string folder = relative.empty() ? root : root + "\\" + relative;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = entry.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string path = relative.empty() ? name : relative + "\\" + name;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            CollectFiles(root, path, files);
+        } else {
+            files.emplace_back(path, ReadBytes(root + "\\" + path).value_or(""));
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+}
+
+std::string ProgramFilesSevenZip() {
+    const std::string programFiles = Environment("ProgramFiles");
+    if (programFiles.empty()) throw std::runtime_error("%ProgramFiles% is not set");
+    return programFiles + "\\7-Zip";
+}
+
+}  // namespace
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error(LastErrorText("creating " + path));
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != bytes.size()) throw std::runtime_error(LastErrorText("writing " + path));
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+TestFolder::TestFolder() {
+    static std::atomic<int> serial{0};
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    std::string base = temp;
+    if (!base.empty() && base.back() == '\\') base.pop_back();
+    path_ = base + "\\kelvray-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++serial) + "-" + std::to_string(GetTickCount());
+    if (!CreateDirectoryA(path_.c_str(), nullptr))
+        throw std::runtime_error(LastErrorText("creating " + path_));
+}
+
+TestFolder::TestFolder(std::string path) : path_(std::move(path)) {
+    RemoveTree(path_);
+    if (!CreateDirectoryA(path_.c_str(), nullptr))
+        throw std::runtime_error(LastErrorText("creating " + path_));
+}
+
+TestFolder::~TestFolder() {
+    // A held stand-in archiver is let go, so that nothing keeps the folder busy.
+    DeleteFileA(At(kStandInHoldFile).c_str());
+    RemoveTreeWithin(path_, Milliseconds{10000});
+}
+
+void TestFolder::Write(const std::string& name, const std::string& bytes) const {
+    WriteBytes(At(name), bytes);
+}
+
+std::optional<std::string> TestFolder::Read(const std::string& name) const {
+    return ReadBytes(At(name));
+}
+
+bool TestFolder::Exists(const std::string& name) const {
+    return GetFileAttributesA(At(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void TestFolder::Remove(const std::string& name) const {
+    if (!DeleteFileA(At(name).c_str())) throw std::runtime_error(LastErrorText("deleting " + name));
+}
+
+void TestFolder::MakeFolder(const std::string& name) const {
+    if (!CreateDirectoryA(At(name).c_str(), nullptr))
+        throw std::runtime_error(LastErrorText("creating folder " + name));
+}
+
+void TestFolder::CopyIn(const std::string& source, const std::string& name) const {
+    if (!CopyFileA(source.c_str(), At(name).c_str(), FALSE))
+        throw std::runtime_error(LastErrorText("copying " + source));
+}
+
+void MakeSampleSource(const TestFolder& folder) {
+    folder.MakeFolder("data");
+    folder.MakeFolder("data\\sub");
+    folder.Write("data\\notes.txt", "first file\r\n");
+    folder.Write("data\\sub\\table.bin", std::string("\x00\x01\x02\xFF binary", 11));
+}
+
+std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& folder,
+                                                            const std::string& under) {
+    std::vector<std::pair<std::string, std::string>> files;
+    CollectFiles(folder, "", files);
+    if (!under.empty())
+        for (auto& file : files) file.first = under + "\\" + file.first;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+DWORD UnpackArchive(const TestFolder& folder, const std::string& archive) {
+    return UnpackArchive(folder, archive, folder.At("7z.exe"));
+}
+
+DWORD UnpackArchive(const TestFolder& folder, const std::string& archive,
+                    const std::string& archiver) {
+    folder.MakeFolder("unpacked");
+    return RunToEnd(
+        "\"" + archiver + "\" x -y -o" + folder.At("unpacked") + " " + folder.At(archive),
+        folder.Path());
+}
+
+InstalledArchiver::InstalledArchiver(Registry registry)
+    : folder_(ProgramFilesSevenZip()), exe_(folder_ + "\\7z.exe") {
+    if (!CreateDirectoryA(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error(LastErrorText("creating " + folder_));
+    if (!CopyFileA(RealArchiverExe().c_str(), exe_.c_str(), FALSE))
+        throw std::runtime_error(LastErrorText("copying 7-Zip to " + exe_));
+    if (registry == Registry::kNone) return;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, 0, nullptr, 0,
+                        KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create HKEY_LOCAL_MACHINE\\SOFTWARE\\7-Zip");
+    createdKey_ = true;
+    // As 7-Zip's installer writes them: the folder with a closing backslash.
+    const std::string value = folder_ + "\\";
+    for (const char* name : {"Path64", "Path"}) {
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    }
+    RegCloseKey(key);
+}
+
+InstalledArchiver::~InstalledArchiver() {
+    if (createdKey_) RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, KEY_WOW64_64KEY, 0);
+    // A 7-Zip still running from there (a failed test) is given time to end.
+    RemoveTreeWithin(folder_, Milliseconds{10000});
+}
+
+bool ArchiverInstalled() {
+    if (GetFileAttributesA((ProgramFilesSevenZip() + "\\7z.exe").c_str()) !=
+        INVALID_FILE_ATTRIBUTES)
+        return true;
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, 0, KEY_READ | view, &key) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kelvray::e2e
