@@ -83,7 +83,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
     void TickMinute(int minute) {
         Tick(kTimer3);
         ++backupTicks;
-        if (FiveMinuteTick(minute)) {
+        if (LongCheckTick(minute)) {
             Tick(kTimer2);
             ++shutdownTicks;
             Tick(kTimer4);

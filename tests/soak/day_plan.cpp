@@ -40,7 +40,7 @@ const Once kOnce[] = {
     {Episode::kExitAtEnd, kMinutesPerDay - 1},
 };
 
-bool NeedsFiveMinuteTick(Episode episode) {
+bool NeedsLongCheckTick(Episode episode) {
     switch (episode) {
         case Episode::kBadShutdownTime:
         case Episode::kBadNotAfterTime:
@@ -57,7 +57,7 @@ bool NeedsFiveMinuteTick(Episode episode) {
 }
 
 void Place(std::vector<Episode>& plan, Episode episode, int minute) {
-    if (NeedsFiveMinuteTick(episode) && !FiveMinuteTick(minute))
+    if (NeedsLongCheckTick(episode) && !LongCheckTick(minute))
         throw std::logic_error(std::string(EpisodeName(episode)) + " at minute " +
                                std::to_string(minute) + " has no shutdown or exit tick");
     for (int covered = minute; covered < minute + SpanOf(episode); ++covered) {

@@ -4,16 +4,22 @@
 
 #include <vector>
 
+#include "main_checks.h"
+
 namespace kelvray::soak {
 
-inline constexpr int kMinutesPerDay = 1440;
+// The day in backup-check ticks (minutes).
+inline constexpr int kMinutesPerDay = std::chrono::hours{24} / kBackupCheckInterval;
 // One-time allocations (first report, first archiver run, first icon) happen in this part of
 // the day; the resources are measured after it and again at the end.
 inline constexpr int kWarmUpMinutes = 240;
 
-// The shutdown and exit checks tick at the end of every fifth minute: 288 times a day.
-inline bool FiveMinuteTick(int minute) {
-    return minute % 5 == 4;
+// The shutdown and exit checks tick together, at the end of every so many minutes (five: 288
+// times a day), as the main window's rows of checks set them.
+static_assert(kShutdownCheckInterval == kExitCheckInterval);
+inline constexpr int kMinutesPerLongTick = kShutdownCheckInterval / kBackupCheckInterval;
+inline bool LongCheckTick(int minute) {
+    return minute % kMinutesPerLongTick == kMinutesPerLongTick - 1;
 }
 
 enum class Episode {
@@ -35,7 +41,7 @@ enum class Episode {
 
 // What each minute of the day starts with; an episode spanning two minutes leaves the second
 // as kQuiet and SpanOf says to skip it. Throws std::logic_error when two episodes collide or
-// one that needs the five-minute ticks falls between them.
+// one that needs the long checks' ticks falls between them.
 std::vector<Episode> DayPlan();
 
 // The minutes that an episode's ticks take: 2 for kRepeatedFailure, else 1.
