@@ -87,6 +87,15 @@ MainControls CreateLayoutControls(HWND parent, HINSTANCE instance) {
     return named;
 }
 
+bool AllMade(const MainControls& controls) {
+    const HWND all[] = {controls.Edit1,       controls.Edit2,  controls.Edit3,
+                        controls.Edit4,       controls.Edit5,  controls.Edit6,
+                        controls.Label7,      controls.Image1, controls.SpeedButton1,
+                        controls.SpeedButton2};
+    return std::all_of(std::begin(all), std::end(all),
+                       [](HWND control) { return control != nullptr; });
+}
+
 void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scrollY) {
     WindowDc screen;
     const SelectedObject selected(screen.get(), font);

@@ -13,16 +13,10 @@ struct MainControls {
     HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
          Edit6 = nullptr;
     HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
-
-    // Whether every one of them was made.
-    bool AllMade() const {
-        for (HWND control : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Label7, Image1, SpeedButton1,
-                             SpeedButton2}) {
-            if (!control) return false;
-        }
-        return true;
-    }
 };
+
+// Whether every one of them was made.
+bool AllMade(const MainControls& controls);
 
 // Makes every control of the table as a child of `parent` with its id, in tab order first so
 // that the Tab key follows it: fields unlimited in length, buttons worked with the mouse alone.

@@ -12,18 +12,21 @@
 
 namespace kelvray {
 
-const CheckTimers::Rows TMain::kChecks = {{
-    {kTimer2, kShutdownCheckInterval, ReportChannel::ShutdownCheck, &TMain::Timer2Timer},
-    {kTimer3, kBackupCheckInterval, ReportChannel::BackupCheck, &TMain::Timer3Timer},
-    {kTimer4, kExitCheckInterval, ReportChannel::ExitCheck, &TMain::Timer4Timer},
-}};
+const CheckTimers::Rows& TMain::Checks() {
+    static constexpr CheckTimers::Rows kChecks = {{
+        {kTimer2, kShutdownCheckInterval, ReportChannel::ShutdownCheck, &TMain::Timer2Timer},
+        {kTimer3, kBackupCheckInterval, ReportChannel::BackupCheck, &TMain::Timer3Timer},
+        {kTimer4, kExitCheckInterval, ReportChannel::ExitCheck, &TMain::Timer4Timer},
+    }};
+    return kChecks;
+}
 
 TMain::TMain(Application& application, const MainServices& services)
     : application_(application),
       powerOff_(services.powerOff),
       clock_(services.clock),
       settings_(services.settings),
-      timers_(services.timers, kChecks),
+      timers_(services.timers, Checks()),
       runs_(services.archiver, services.session),
       day_(services.clock.Now(), std::string()),
       notificationIcon_(services.shell, kNotificationIconId, kWmTrayIcon),
@@ -126,7 +129,7 @@ LRESULT TMain::OnCreate() {
     AllowFromLowerPrivilege(hwnd_, kWmTrayIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     // Without its controls the window is of no use: its creation fails, and the program says why.
-    if (!controls_.AllMade()) return -1;
+    if (!AllMade(controls_)) return -1;
     ReportDoubleClicks(controls_.Edit2);
     LayOutMainWindow(hwnd_, dpi_, look_, scrollArea_);
     timers_.Start(hwnd_);  // the timers count from the window's creation
@@ -143,7 +146,7 @@ void TMain::OnTimer(UINT_PTR id) {
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
     if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
-    for (const CheckRow& check : kChecks) {
+    for (const CheckRow& check : Checks()) {
         if (check.timer == id && timers_.On(id)) Run(check.channel, check.handler);
     }
     // A run whose end went unannounced still lets the guard go at the next tick.

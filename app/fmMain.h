@@ -58,7 +58,7 @@ class TMain : public WindowBase<TMain> {
     void Destroy();
 
     // The three periodic checks, in the order their timers are set.
-    static const CheckTimers::Rows kChecks;
+    static const CheckTimers::Rows& Checks();
 
   private:
     friend class WindowBase<TMain>;

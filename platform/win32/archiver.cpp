@@ -44,7 +44,7 @@ std::optional<std::string> ProgramToRun(const std::string& program) {
 
 std::uint32_t WindowsArchiverRuns::Launch(const ArchiverCommand& command) {
     const std::optional<std::string> program = ProgramToRun(command.program);
-    const std::string commandLine = command.CommandLine();
+    const std::string commandLine = CommandLine(command);
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
 
 TEST_F(ChecksTest, WindowSetsTheThreeTimersFromItsRowsAndKillsThoseStillOnAsItGoes) {
     std::vector<std::string> expected;
-    for (const CheckRow& row : TMain::kChecks) {
+    for (const CheckRow& row : TMain::Checks()) {
         expected.push_back("set " + std::to_string(row.timer) + " " +
                            std::to_string(row.interval.count()));
     }

@@ -31,7 +31,7 @@ TEST(BackupCommand, JoinsDestinationAndSourceWithOneBlankUnquoted) {
     for (const Case& c : cases) {
         const ArchiverCommand command = BackupCommand(c.destination, c.source);
         EXPECT_EQ(command.program, "7z.exe");
-        EXPECT_EQ(command.CommandLine(), c.commandLine)
+        EXPECT_EQ(CommandLine(command), c.commandLine)
             << "destination \"" << c.destination << "\", source \"" << c.source << "\"";
     }
 }

@@ -72,7 +72,7 @@ class ScriptedArchiver : public ArchiverRuns {
         endMessage_ = endMessage;
     }
     std::uint32_t Launch(const ArchiverCommand& command) override {
-        commandLines.push_back(command.CommandLine());
+        commandLines.push_back(CommandLine(command));
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;

@@ -13,10 +13,12 @@ inline constexpr const char* kArchiverProgram = "7z.exe";
 struct ArchiverCommand {
     std::string program;    // a file name, found by the launcher's search
     std::string arguments;  // as the program receives them after its name and one blank
-
-    // The command line that the program receives: its name, one blank, the arguments.
-    std::string CommandLine() const { return program + ' ' + arguments; }
 };
+
+// The command line that the program receives: its name, one blank, the arguments.
+inline std::string CommandLine(const ArchiverCommand& command) {
+    return command.program + ' ' + command.arguments;
+}
 
 // kArchiverProgram with "a -tzip " + destination + " " + source, nothing quoted or added: the
 // command line reads "7z.exe a -tzip D S".
