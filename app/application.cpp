@@ -76,7 +76,7 @@ void Application::ShowAtStart(int showCommand) {
     }
 }
 
-void Application::Run(int showCommand) {
+void Application::RunMessageLoop(int showCommand) {
     ShowAtStart(showCommand);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -48,13 +48,12 @@ class Application : public WindowBase<Application> {
 
     // The main window, owned by the application window; the first one created.
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
-    HWND MainWindow() const { return mainWindow_; }
 
     // Shows the main window by the start-up show command: 7 (minimised, not active) shows only
     // the taskbar button until it is restored, 3 maximised, any other normal.
     void ShowAtStart(int showCommand);
     // ShowAtStart, then the message loop until Terminate. Returns once the loop has ended.
-    void Run(int showCommand);
+    void RunMessageLoop(int showCommand);
     // Tells every message loop to end: the main one, and any modal question, which then
     // answers Cancel.
     void Terminate();

@@ -73,25 +73,31 @@ MainControls CreateLayoutControls(HWND parent, HINSTANCE instance) {
         }
     }
     MainControls named;
-    for (const auto& [id, control] : {std::pair{kIdEdit1, &named.Edit1},
-                                      {kIdEdit2, &named.Edit2},
-                                      {kIdEdit3, &named.Edit3},
-                                      {kIdEdit4, &named.Edit4},
-                                      {kIdEdit5, &named.Edit5},
-                                      {kIdEdit6, &named.Edit6},
-                                      {kIdLabel7, &named.Label7},
-                                      {kIdImage1, &named.Image1},
-                                      {kIdSpeedButton1, &named.SpeedButton1},
-                                      {kIdSpeedButton2, &named.SpeedButton2}})
+    for (const auto& [id, control] : {std::pair{kIdBackupTimeField, &named.backupTimeField},
+                                      {kIdShutdownTimeField, &named.shutdownTimeField},
+                                      {kIdSourceField, &named.sourceField},
+                                      {kIdDestinationField, &named.destinationField},
+                                      {kIdNotShutdownAfterField, &named.notShutdownAfterField},
+                                      {kIdExitTimeField, &named.exitTimeField},
+                                      {kIdStatusLine, &named.statusLine},
+                                      {kIdPicture, &named.picture},
+                                      {kIdHideButton, &named.hideButton},
+                                      {kIdBackupNowButton, &named.backupNowButton}})
         *control = GetDlgItem(parent, id);
     return named;
 }
 
 bool AllMade(const MainControls& controls) {
-    const HWND all[] = {controls.Edit1,       controls.Edit2,  controls.Edit3,
-                        controls.Edit4,       controls.Edit5,  controls.Edit6,
-                        controls.Label7,      controls.Image1, controls.SpeedButton1,
-                        controls.SpeedButton2};
+    const HWND all[] = {controls.backupTimeField,
+                        controls.shutdownTimeField,
+                        controls.sourceField,
+                        controls.destinationField,
+                        controls.notShutdownAfterField,
+                        controls.exitTimeField,
+                        controls.statusLine,
+                        controls.picture,
+                        controls.hideButton,
+                        controls.backupNowButton};
     return std::all_of(std::begin(all), std::end(all),
                        [](HWND control) { return control != nullptr; });
 }

@@ -10,9 +10,9 @@ namespace kelvray {
 
 // The children that the main window's handlers work with, by their names in the layout.
 struct MainControls {
-    HWND Edit1 = nullptr, Edit2 = nullptr, Edit3 = nullptr, Edit4 = nullptr, Edit5 = nullptr,
-         Edit6 = nullptr;
-    HWND Label7 = nullptr, Image1 = nullptr, SpeedButton1 = nullptr, SpeedButton2 = nullptr;
+    HWND backupTimeField = nullptr, shutdownTimeField = nullptr, sourceField = nullptr,
+         destinationField = nullptr, notShutdownAfterField = nullptr, exitTimeField = nullptr;
+    HWND statusLine = nullptr, picture = nullptr, hideButton = nullptr, backupNowButton = nullptr;
 };
 
 // Whether every one of them was made.

@@ -14,29 +14,29 @@ inline constexpr const char* kConfirmCaption = "Confirm";
 
 // Control identifiers (GetDlgCtrlID) of the main window's children.
 enum ControlId : int {
-    kIdEdit1 = 101,  // backup time
-    kIdEdit2 = 102,  // shutdown time
-    kIdEdit3 = 103,  // what to back up
-    kIdEdit4 = 104,  // where to keep the backup
-    kIdEdit5 = 105,  // not-shutdown-after time
-    kIdEdit6 = 106,  // exit time, hidden
-    kIdLabel1 = 301,
-    kIdLabel2 = 302,
-    kIdLabel3 = 303,
-    kIdLabel4 = 304,
-    kIdLabel5 = 305,
-    kIdLabel7 = 307,        // status line
-    kIdImage1 = 401,        // picture
-    kIdSpeedButton1 = 201,  // "Hide"
-    kIdSpeedButton2 = 202,  // "Backup now"
+    kIdBackupTimeField = 101,        // backup time
+    kIdShutdownTimeField = 102,      // shutdown time
+    kIdSourceField = 103,            // what to back up
+    kIdDestinationField = 104,       // where to keep the backup
+    kIdNotShutdownAfterField = 105,  // not-shutdown-after time
+    kIdExitTimeField = 106,          // exit time, hidden
+    kIdBackupTimeLabel = 301,
+    kIdShutdownTimeLabel = 302,
+    kIdSourceLabel = 303,
+    kIdDestinationLabel = 304,
+    kIdNotShutdownAfterLabel = 305,
+    kIdStatusLine = 307,       // status line
+    kIdPicture = 401,          // picture
+    kIdHideButton = 201,       // "Hide"
+    kIdBackupNowButton = 202,  // "Backup now"
 };
 
 // Timer identifiers on the main window; a WM_TIMER with one of them runs that check at once.
 // Their intervals stand in the layout's timer table.
 enum TimerId : unsigned {
-    kTimer2 = 2,  // shutdown check
-    kTimer3 = 3,  // backup check
-    kTimer4 = 4,  // exit check
+    kShutdownCheckTimer = 2,  // shutdown check
+    kBackupCheckTimer = 3,    // backup check
+    kExitCheckTimer = 4,      // exit check
 };
 
 // The confirmation dialog's buttons.

@@ -8,7 +8,7 @@
 
 #include "application.h"
 #include "control_ids.h"
-#include "fmMain.h"
+#include "main_window.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
@@ -59,10 +59,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const WindowsClock clock;
         const WindowsSettingsSource settings;
         WindowsTimers timers;
-        TMain main(application,
-                   MainServices{powerOff, shell, archiver, session, clock, settings, timers});
+        MainWindow main(application,
+                        MainServices{powerOff, shell, archiver, session, clock, settings, timers});
         claim.Publish(application.Handle());
-        application.Run(StartupShowCommand());
+        application.RunMessageLoop(StartupShowCommand());
         main.Destroy();
     } catch (const std::exception& failure) {
         // Without its windows the program cannot run: it says why instead of running unseen.

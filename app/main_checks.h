@@ -10,7 +10,7 @@
 
 namespace kelvray {
 
-class TMain;
+class MainWindow;
 
 inline constexpr std::chrono::minutes kBackupCheckInterval{1};
 inline constexpr std::chrono::minutes kShutdownCheckInterval{5};
@@ -24,7 +24,7 @@ struct CheckRow {
     unsigned timer;  // the timer's identifier, as WM_TIMER carries it
     std::chrono::milliseconds interval;
     ReportChannel channel;
-    void (TMain::*handler)();
+    void (MainWindow::*handler)();
 };
 
 }  // namespace kelvray

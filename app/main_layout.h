@@ -18,21 +18,22 @@ struct ControlLayout {
 };
 
 inline constexpr ControlLayout kMainLayout[] = {
-    {kIdLabel1, ControlKind::Label, 24, 16, 63, 13, "Backup Time", -1, true},
-    {kIdEdit1, ControlKind::Edit, 24, 32, 121, 21, "", 0, true},
-    {kIdSpeedButton2, ControlKind::Button, 216, 32, 73, 22, "Backup now", -1, true},
-    {kIdLabel3, ControlKind::Label, 24, 64, 77, 13, "What to backup", -1, true},
-    {kIdEdit3, ControlKind::Edit, 24, 80, 265, 21, "", 2, true},
-    {kIdLabel4, ControlKind::Label, 24, 112, 110, 13, "Where to keep backup", -1, true},
-    {kIdEdit4, ControlKind::Edit, 24, 128, 265, 21, "", 3, true},
-    {kIdLabel2, ControlKind::Label, 24, 160, 74, 13, "Shutdown Time", -1, true},
-    {kIdEdit2, ControlKind::Edit, 24, 176, 121, 21, "", 1, true},
-    {kIdLabel5, ControlKind::Label, 24, 208, 118, 13, "Not Shutdown after Time", -1, true},
-    {kIdEdit5, ControlKind::Edit, 24, 224, 121, 21, "", 4, true},
-    {kIdEdit6, ControlKind::Edit, 168, 224, 121, 21, "", 5, false},
-    {kIdImage1, ControlKind::Picture, 331, 32, 206, 209, "", -1, true},
-    {kIdLabel7, ControlKind::StatusLine, 24, 296, 265, 33, "       ", -1, true},
-    {kIdSpeedButton1, ControlKind::Button, 464, 304, 73, 25, "Hide", -1, true},
+    {kIdBackupTimeLabel, ControlKind::Label, 24, 16, 63, 13, "Backup Time", -1, true},
+    {kIdBackupTimeField, ControlKind::Edit, 24, 32, 121, 21, "", 0, true},
+    {kIdBackupNowButton, ControlKind::Button, 216, 32, 73, 22, "Backup now", -1, true},
+    {kIdSourceLabel, ControlKind::Label, 24, 64, 77, 13, "What to backup", -1, true},
+    {kIdSourceField, ControlKind::Edit, 24, 80, 265, 21, "", 2, true},
+    {kIdDestinationLabel, ControlKind::Label, 24, 112, 110, 13, "Where to keep backup", -1, true},
+    {kIdDestinationField, ControlKind::Edit, 24, 128, 265, 21, "", 3, true},
+    {kIdShutdownTimeLabel, ControlKind::Label, 24, 160, 74, 13, "Shutdown Time", -1, true},
+    {kIdShutdownTimeField, ControlKind::Edit, 24, 176, 121, 21, "", 1, true},
+    {kIdNotShutdownAfterLabel, ControlKind::Label, 24, 208, 118, 13, "Not Shutdown after Time", -1,
+     true},
+    {kIdNotShutdownAfterField, ControlKind::Edit, 24, 224, 121, 21, "", 4, true},
+    {kIdExitTimeField, ControlKind::Edit, 168, 224, 121, 21, "", 5, false},
+    {kIdPicture, ControlKind::Picture, 331, 32, 206, 209, "", -1, true},
+    {kIdStatusLine, ControlKind::StatusLine, 24, 296, 265, 33, "       ", -1, true},
+    {kIdHideButton, ControlKind::Button, 464, 304, 73, 25, "Hide", -1, true},
 };
 
 // The text that the table gives a control; empty for one it does not hold.

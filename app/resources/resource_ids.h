@@ -3,7 +3,7 @@
 #ifndef KELVRAY_RESOURCE_IDS_H
 #define KELVRAY_RESOURCE_IDS_H
 
-// The 206 x 206 picture shown by Image1 (a BITMAP resource).
+// The 206 x 206 picture shown by picture (a BITMAP resource).
 #define IDB_PICTURE 100
 
 #endif  // KELVRAY_RESOURCE_IDS_H

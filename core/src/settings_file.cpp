@@ -139,10 +139,9 @@ SettingsValues ReadSettings(ByteSource& source) {
     reader.SkipByteOrderMark();
     SettingsValues values;
     // Line 1 is read even from an empty file; each later line only while the file goes on.
-    values.CfgDestBase = reader.ReadLine();
-    std::string* const laterLines[] = {&values.CfgSource, &values.CfgBackupTime,
-                                       &values.CfgShutdownTime, &values.CfgNoShutdownAfter,
-                                       &values.CfgExitTime};
+    values.destinationBase = reader.ReadLine();
+    std::string* const laterLines[] = {&values.source, &values.backupTime, &values.shutdownTime,
+                                       &values.notShutdownAfter, &values.exitTime};
     for (std::string* line : laterLines) {
         if (reader.AtEnd()) break;
         *line = reader.ReadLine();
@@ -164,16 +163,16 @@ bool HasByteAbove127(const std::string& value) {
 
 // The six values in file order, line 1 first.
 std::array<std::string*, 6> FileOrder(SettingsValues& values) {
-    return {&values.CfgDestBase,     &values.CfgSource,          &values.CfgBackupTime,
-            &values.CfgShutdownTime, &values.CfgNoShutdownAfter, &values.CfgExitTime};
+    return {&values.destinationBase, &values.source,           &values.backupTime,
+            &values.shutdownTime,    &values.notShutdownAfter, &values.exitTime};
 }
 
 }  // namespace
 
 bool IsUtf8Text(const SettingsValues& values) {
-    const std::string* const lines[] = {&values.CfgDestBase,        &values.CfgSource,
-                                        &values.CfgBackupTime,      &values.CfgShutdownTime,
-                                        &values.CfgNoShutdownAfter, &values.CfgExitTime};
+    const std::string* const lines[] = {&values.destinationBase,  &values.source,
+                                        &values.backupTime,       &values.shutdownTime,
+                                        &values.notShutdownAfter, &values.exitTime};
     bool anyAbove127 = false;
     for (const std::string* line : lines) {
         if (!IsValidUtf8(*line)) return false;

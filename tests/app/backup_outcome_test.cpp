@@ -39,7 +39,7 @@ TEST_F(BackupOutcomeTest, ScheduledRunShowsItsEndInTheStatusLineAndHoldsTheSessi
     EXPECT_TRUE(IsWindow(Main()));
 
     EndAt(run, 0, 12, 3, 7);
-    EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Finished ", 12, 3, 7));
+    EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Finished ", 12, 3, 7));
     EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
     EXPECT_EQ(QueryEndSession(Main()), 1);
     EXPECT_EQ(QueryEndSession(application_->Handle()), 1);
@@ -47,7 +47,7 @@ TEST_F(BackupOutcomeTest, ScheduledRunShowsItsEndInTheStatusLineAndHoldsTheSessi
 
 // One archiver at a time: two 7-Zips writing one archive make one of them fail.
 TEST_F(BackupOutcomeTest, BackupNowIsGreyedAndLaunchesNothingWhileARunGoesOn) {
-    const HWND backupNow = Control(kIdSpeedButton2);
+    const HWND backupNow = Control(kIdBackupNowButton);
     ASSERT_TRUE(IsWindowEnabled(backupNow));
     const std::uint32_t scheduled = ScheduledRun();
     EXPECT_FALSE(IsWindowEnabled(backupNow)) << "\"Backup now\" stayed enabled during a run";
@@ -59,7 +59,7 @@ TEST_F(BackupOutcomeTest, BackupNowIsGreyedAndLaunchesNothingWhileARunGoesOn) {
     EndAt(scheduled, 0, 12, 2, 0);
     EXPECT_TRUE(IsWindowEnabled(backupNow));
     EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
-    EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Finished ", 12, 2, 0));
+    EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Finished ", 12, 2, 0));
     EXPECT_EQ(QueryEndSession(Main()), 1);
 
     // Greyed from "Backup now"'s own launch as well, and enabled by its end.
@@ -80,18 +80,18 @@ TEST_F(BackupOutcomeTest, BackupNowShowsEveryOutcomeInTheStatusLineOnly) {
     for (const Case& c : {Case{0, "Backup Finished "}, Case{2, "Backup Fail "},
                           Case{1, "Backup Fail "}, Case{0xC0000005u, "Backup Fail "}}) {
         EndAt(ManualRun(), c.exitCode, 12, 5, 0);
-        EXPECT_EQ(Text(kIdLabel7), StatusAt(c.prefix, 12, 5, 0)) << c.exitCode;
+        EXPECT_EQ(Text(kIdStatusLine), StatusAt(c.prefix, 12, 5, 0)) << c.exitCode;
     }
     archiver_.launchError = ERROR_FILE_NOT_FOUND;  // 7z.exe nowhere
     SetClock(12, 6, 0);
     ManualRun();
-    EXPECT_EQ(Text(kIdLabel7), StatusAt("Backup Fail ", 12, 6, 0));
+    EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Fail ", 12, 6, 0));
     Pump();
     EXPECT_TRUE(reports.Texts().empty());
 }
 
 TEST_F(BackupOutcomeTest, NoRunNoGuardAndTheSessionMayEnd) {
-    Tick(kTimer3);  // MANUAL: the check goes off
+    Tick(kBackupCheckTimer);  // MANUAL: the check goes off
     EXPECT_TRUE(archiver_.commandLines.empty());
     EXPECT_TRUE(session_.calls.empty());
     EXPECT_EQ(QueryEndSession(Main()), 1);

@@ -37,14 +37,14 @@ const BackupCase kBackupCases[] = {
     {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false, false, kNoStatus, {}},
     {"EmptySourceSpendsTheCheckAndNamesTheField",
      "11:59",
-     kIdEdit3,
+     kIdSourceField,
      false,
      false,
      "Backup Fail 12:00:00",
      {"Nothing was backed up: \"What to backup\" is empty."}},
     {"EmptyDestinationSpendsTheCheckAndNamesTheField",
      "11:59",
-     kIdEdit4,
+     kIdDestinationField,
      false,
      false,
      "Backup Fail 12:00:00",
@@ -63,19 +63,19 @@ class BackupCheckTest : public ChecksTest, public ::testing::WithParamInterface<
 TEST_P(BackupCheckTest, FirstTickAndALaterOne) {
     const BackupCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdEdit1, row.edit1);
+    SetText(kIdBackupTimeField, row.edit1);
     if (row.emptiedField) SetText(row.emptiedField, "");
-    Tick(kTimer3);
+    Tick(kBackupCheckTimer);
     EXPECT_EQ(archiver_.commandLines.size(), row.firstLaunches ? 1u : 0u);
     EXPECT_EQ(reports.Texts(), row.report);
-    EXPECT_EQ(Text(kIdLabel7), row.status);
+    EXPECT_EQ(Text(kIdStatusLine), row.status);
 
     if (!archiver_.commandLines.empty()) archiver_.End(archiver_.LastRun(), 0);
     Pump();
-    SetText(kIdEdit1, "11:59");
-    SetText(kIdEdit3, "C:\\work");
-    SetText(kIdEdit4, "C:\\backup\\20261215");
-    Tick(kTimer3);
+    SetText(kIdBackupTimeField, "11:59");
+    SetText(kIdSourceField, "C:\\work");
+    SetText(kIdDestinationField, "C:\\backup\\20261215");
+    Tick(kBackupCheckTimer);
     const std::size_t expected = (row.firstLaunches ? 1u : 0u) + (row.laterTickLaunches ? 1u : 0u);
     ASSERT_EQ(archiver_.commandLines.size(), expected);
     for (const std::string& commandLine : archiver_.commandLines)
@@ -117,15 +117,15 @@ class ShutdownCheckTest : public ChecksTest, public ::testing::WithParamInterfac
 TEST_P(ShutdownCheckTest, Tick) {
     const ShutdownCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdEdit2, row.edit2);
-    SetText(kIdEdit5, row.edit5);
-    Tick(kTimer2);
+    SetText(kIdShutdownTimeField, row.edit2);
+    SetText(kIdNotShutdownAfterField, row.edit5);
+    Tick(kShutdownCheckTimer);
     EXPECT_EQ(powerOff_.requests.size(), row.powerOffs);
     EXPECT_EQ(reports.Texts(), row.report);
     // A switched-off check acts no more, even where it would.
-    SetText(kIdEdit2, "11:58");
-    SetText(kIdEdit5, "12:02");
-    Tick(kTimer2);
+    SetText(kIdShutdownTimeField, "11:58");
+    SetText(kIdNotShutdownAfterField, "12:02");
+    Tick(kShutdownCheckTimer);
     EXPECT_EQ(powerOff_.requests.size(), row.powerOffs + (row.switchedOff ? 0u : 1u));
     expectedPowerOffs_ = static_cast<int>(row.powerOffs) + (row.switchedOff ? 0 : 1);
 }
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ShutdownCheckTest, ::testing::ValuesIn(kShutdown
 
 TEST_F(ChecksTest, RunningArchiverDefersThePowerOffToTheFirstTickAfterItEnded) {
     ScheduledRun();
-    SetText(kIdEdit2, "11:58");
-    SetText(kIdEdit5, "12:30");
-    Tick(kTimer2);
+    SetText(kIdShutdownTimeField, "11:58");
+    SetText(kIdNotShutdownAfterField, "12:30");
+    Tick(kShutdownCheckTimer);
     EXPECT_TRUE(powerOff_.requests.empty()) << "powered off while 7-Zip writes the archive";
     archiver_.End(archiver_.LastRun(), 0);
     Pump();
     SetClock(12, 5, 0);
-    Tick(kTimer2);
+    Tick(kShutdownCheckTimer);
     EXPECT_EQ(powerOff_.requests.size(), 1u);
     expectedPowerOffs_ = 1;
 }
@@ -170,8 +170,8 @@ class ExitCheckTest : public ChecksTest, public ::testing::WithParamInterface<Ex
 TEST_P(ExitCheckTest, Tick) {
     const ExitCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdEdit6, row.edit6);
-    Tick(kTimer4);
+    SetText(kIdExitTimeField, row.edit6);
+    Tick(kExitCheckTimer);
     EXPECT_EQ(application_->Terminated(), row.closes);
     EXPECT_EQ(reports.Texts(), row.report);
 }
@@ -181,24 +181,25 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
 
 TEST_F(ChecksTest, WindowSetsTheThreeTimersFromItsRowsAndKillsThoseStillOnAsItGoes) {
     std::vector<std::string> expected;
-    for (const CheckRow& row : TMain::Checks()) {
+    for (const CheckRow& row : MainWindow::Checks()) {
         expected.push_back("set " + std::to_string(row.timer) + " " +
                            std::to_string(row.interval.count()));
     }
     EXPECT_EQ(timers_.calls, expected);
-    Tick(kTimer2);  // NO SHUTDOWN switches the shutdown check off for the run
-    Tick(kTimer3);  // MANUAL switches the backup check off for the day; its timer watches the date
+    Tick(kShutdownCheckTimer);  // NO SHUTDOWN switches the shutdown check off for the run
+    Tick(kBackupCheckTimer);  // MANUAL switches the backup check off for the day; its timer watches
+                              // the date
     main_->Destroy();
-    for (const unsigned timer : {kTimer2, kTimer3, kTimer4})
+    for (const unsigned timer : {kShutdownCheckTimer, kBackupCheckTimer, kExitCheckTimer})
         expected.push_back("kill " + std::to_string(timer));
     EXPECT_EQ(timers_.calls, expected);
 }
 
 TEST_F(ChecksTest, DoubleClickOnTheShutdownTimeAnsweredYesAsksForThePlannedPowerOff) {
-    SetText(kIdEdit2, "NO SHUTDOWN");
+    SetText(kIdShutdownTimeField, "NO SHUTDOWN");
     const UINT_PTR answer = SetTimer(nullptr, 0, 50, &test::AnswerYes);
-    SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdEdit2, kNotifyDoubleClicked),
-                 reinterpret_cast<LPARAM>(Control(kIdEdit2)));
+    SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdShutdownTimeField, kNotifyDoubleClicked),
+                 reinterpret_cast<LPARAM>(Control(kIdShutdownTimeField)));
     KillTimer(nullptr, answer);
     EXPECT_EQ(powerOff_.requests.size(), 1u);
     expectedPowerOffs_ = 1;  // with its flags and reason, checked as the test ends

@@ -17,9 +17,11 @@ class DpiLayoutTest : public test::MainWindowFixture {
     // The layout table at `dpi`, against what the window shows.
     void ExpectLayoutFor(int dpi) {
         auto scale = [dpi](int value) { return MulDiv(value, dpi, 96); };
-        auto font = reinterpret_cast<HFONT>(SendMessageA(Control(kIdEdit1), WM_GETFONT, 0, 0));
+        auto font =
+            reinterpret_cast<HFONT>(SendMessageA(Control(kIdBackupTimeField), WM_GETFONT, 0, 0));
         LOGFONTA logFont{};
-        ASSERT_NE(GetObjectA(font, sizeof logFont, &logFont), 0) << "Edit1 has no live font";
+        ASSERT_NE(GetObjectA(font, sizeof logFont, &logFont), 0)
+            << "backupTimeField has no live font";
         EXPECT_EQ(logFont.lfHeight, -scale(11)) << "the window font at " << dpi << " DPI";
 
         const WindowDc screen;

@@ -104,18 +104,18 @@ class EveryDayTest : public test::MainWindowFixture,
 TEST_P(EveryDayTest, Ticks) {
     const DayCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdEdit1, "12:30");
-    ASSERT_EQ(Text(kIdEdit4), "C:\\backup\\20261215");
+    SetText(kIdBackupTimeField, "12:30");
+    ASSERT_EQ(Text(kIdDestinationField), "C:\\backup\\20261215");
     std::vector<std::string> statuses;
     for (const Step& step : row.steps) {
         clock_.now.day = step.day;
         SetClock(step.hour, step.minute, 0);
-        if (step.edit1) SetText(kIdEdit1, step.edit1);
-        if (step.edit4) SetText(kIdEdit4, step.edit4);
+        if (step.edit1) SetText(kIdBackupTimeField, step.edit1);
+        if (step.edit4) SetText(kIdDestinationField, step.edit4);
         if (step.endRun) EndAt(archiver_.LastRun(), 0, step.hour, step.minute, 0);
         if (step.backupNow) ManualRun();
-        Tick(kTimer3);
-        statuses.push_back(Text(kIdLabel7));
+        Tick(kBackupCheckTimer);
+        statuses.push_back(Text(kIdStatusLine));
     }
     EXPECT_EQ(archiver_.commandLines, row.commandLines);
     EXPECT_EQ(statuses, row.statuses);
@@ -131,9 +131,9 @@ using DateChangeTest = test::MainWindowFixture;
 TEST_F(DateChangeTest, ExitCheckTickAfterMidnightRenewsTheDay) {
     clock_.now.day = 16;
     SetClock(0, 4, 0);
-    Tick(kTimer4);
-    EXPECT_EQ(Text(kIdEdit4), "C:\\backup\\20261216");
-    EXPECT_EQ(Text(kIdLabel7), "");
+    Tick(kExitCheckTimer);
+    EXPECT_EQ(Text(kIdDestinationField), "C:\\backup\\20261216");
+    EXPECT_EQ(Text(kIdStatusLine), "");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "application.h"
 #include "control_ids.h"
-#include "fmMain.h"
+#include "main_window.h"
 #include "main_window_fakes.h"
 
 namespace kelvray::test {
@@ -72,7 +72,7 @@ class MainWindowFixture : public ::testing::Test {
         application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{},
                                                      [] { return FormatsAfterChange(); });
         application_->SetTitle(kApplicationTitle);
-        main_ = std::make_unique<TMain>(
+        main_ = std::make_unique<MainWindow>(
             *application_,
             MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_, timers_});
         session_.owner = Main();
@@ -108,22 +108,22 @@ class MainWindowFixture : public ::testing::Test {
         SetWindowTextA(Control(id), text.c_str());
     }
     void ClickHide() {
-        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton1, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(kIdSpeedButton1)));
+        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdHideButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(kIdHideButton)));
     }
     void Tick(unsigned timerId) { SendMessageA(Main(), WM_TIMER, timerId, 0); }
     // The backup check's tick one minute after the backup time (the clock stands at 12:00:00);
     // returns the run it started.
     std::uint32_t ScheduledRun() {
-        SetText(kIdEdit1, "11:59");
-        Tick(kTimer3);
+        SetText(kIdBackupTimeField, "11:59");
+        Tick(kBackupCheckTimer);
         return archiver_.LastRun();
     }
     // "Backup now" answered with Yes; returns the last run started.
     std::uint32_t ManualRun() {
         const UINT_PTR answer = SetTimer(nullptr, 0, 50, &AnswerYes);
-        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdSpeedButton2, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(kIdSpeedButton2)));
+        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdBackupNowButton, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(kIdBackupNowButton)));
         KillTimer(nullptr, answer);  // no answer left for a later test's question
         return archiver_.LastRun();
     }
@@ -162,7 +162,7 @@ class MainWindowFixture : public ::testing::Test {
         return formats;
     }
     std::unique_ptr<Application> application_;
-    std::unique_ptr<TMain> main_;
+    std::unique_ptr<MainWindow> main_;
 };
 
 }  // namespace kelvray::test

@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
 
     // The date change clears the status line, and the tip with it.
     clock_.now.day = 16;
-    Tick(kTimer4);
+    Tick(kExitCheckTimer);
     EXPECT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_MODIFY));
     EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray");
 }

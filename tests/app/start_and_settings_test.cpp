@@ -48,14 +48,14 @@ using SettingsChangeTest = test::MainWindowFixture;
 
 TEST_F(SettingsChangeTest, TimeSeparatorChangedAfterStartIsUsedByTheNextCheck) {
     test::ReportCatcher reports;
-    SetText(kIdEdit1, "11h59");
-    Tick(kTimer3);
+    SetText(kIdBackupTimeField, "11h59");
+    Tick(kBackupCheckTimer);
     EXPECT_EQ(reports.Texts(), std::vector<std::string>{"'11h59' is not a valid time."})
         << "the separator before the change";
 
     FormatsAfterChange().TimeSep = 'h';
     SendMessageA(application_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
-    Tick(kTimer3);
+    Tick(kBackupCheckTimer);
     EXPECT_EQ(archiver_.commandLines.size(), 1u) << "the next check did not take the new separator";
     EXPECT_EQ(reports.Texts().size(), 1u);
 }

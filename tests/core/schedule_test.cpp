@@ -166,11 +166,12 @@ TEST(DecideShutdownCheck, Table) {
         {"17:00", "23:00", At(17, 5), true, D::Wait},
         {"17:00", "23:00", At(16, 0), true, D::Wait},
         {"17:00", "23:00", At(23, 30), true, D::Wait},
-        // The keyword, in any letter case, whatever Edit5 holds.
+        // The keyword, in any letter case, whatever notShutdownAfterField holds.
         {"NO SHUTDOWN", "23:00", At(17, 5), false, D::SwitchOff},
         {"No Shutdown", "", At(17, 5), false, D::SwitchOff},
         {"no shutdown", "not a time", At(0, 0), true, D::SwitchOff},
-        // Edit5 is converted only once now is past S: an invalid one is harmless until then.
+        // notShutdownAfterField is converted only once now is past S: an invalid one is harmless
+        // until then.
         {"17:00", "not a time", At(16, 0), false, D::Wait},
         {"17:00", "not a time", At(17, 0), false, D::Wait},
         {"17:00", "", At(17, 0), false, D::Wait},
@@ -188,13 +189,13 @@ TEST(DecideShutdownCheck, TextThatIsNotATimeFails) {
     const RegionalFormats formats;
     for (const bool archiverRunning : {false, true}) {
         SCOPED_TRACE(archiverRunning ? "archiver running" : "archiver not running");
-        // Edit2 is converted at every tick unless the keyword matched.
+        // shutdownTimeField is converted at every tick unless the keyword matched.
         for (const std::string text : {"", " NO SHUTDOWN", "NO SHUTDOWN ", "NOSHUTDOWN", "5pm!"}) {
             ExpectConvertError(
                 [&] { DecideShutdownCheck(text, "23:00", At(3, 0), archiverRunning, formats); },
                 text);
         }
-        // Edit5 once now is past S.
+        // notShutdownAfterField once now is past S.
         for (const std::string text : {"not a time", "", "23:00\t"}) {
             ExpectConvertError(
                 [&] {

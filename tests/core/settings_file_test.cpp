@@ -55,8 +55,8 @@ class MemorySource : public ByteSource {
 using Lines = std::vector<std::string>;
 
 Lines AsLines(const SettingsValues& v) {
-    return {v.CfgDestBase,     v.CfgSource,          v.CfgBackupTime,
-            v.CfgShutdownTime, v.CfgNoShutdownAfter, v.CfgExitTime};
+    return {v.destinationBase, v.source,           v.backupTime,
+            v.shutdownTime,    v.notShutdownAfter, v.exitTime};
 }
 
 struct ReadCase {

@@ -61,9 +61,10 @@ class BackupFixture : public KelvrayFixture<Base> {
 
     void WaitForFirstFocus() {
         HWND main = this->program->Main();
-        ASSERT_TRUE(WaitFor([&] { return FocusOf(main) == this->program->Control(kIdEdit1); },
-                            Milliseconds{5000}))
-            << "Edit1 did not get the first focus";
+        ASSERT_TRUE(
+            WaitFor([&] { return FocusOf(main) == this->program->Control(kIdBackupTimeField); },
+                    Milliseconds{5000}))
+            << "backupTimeField did not get the first focus";
     }
 };
 
@@ -83,8 +84,8 @@ const ConfirmationCase kConfirmationCases[] = {
     {"EscapeAnswersNo", Answer::kEscape, 0, false},
     {"CloseButtonAnswersCancel", Answer::kCloseButton, 0, false},
     {"AltF4AnswersCancel", Answer::kAltF4, 0, false},
-    {"YesWithEmptySourceDoesNothing", Answer::kEnter, kIdEdit3, false},
-    {"YesWithEmptyDestinationDoesNothing", Answer::kEnter, kIdEdit4, false},
+    {"YesWithEmptySourceDoesNothing", Answer::kEnter, kIdSourceField, false},
+    {"YesWithEmptyDestinationDoesNothing", Answer::kEnter, kIdDestinationField, false},
 };
 
 using ConfirmationTest = BackupTableTest<ConfirmationCase>;
@@ -99,14 +100,16 @@ TEST_P(ConfirmationTest, OnlyYesWithBothFieldsLaunches) {
     const int asked = SecondOfDay();
     BackUp(row.answer);
     // The buttons never take the focus, so the field that had it has it again.
-    EXPECT_TRUE(WaitFor([&] { return FocusOf(program->Main()) == program->Control(kIdEdit1); },
-                        Milliseconds{5000}))
-        << "the focus did not come back to Edit1";
+    EXPECT_TRUE(
+        WaitFor([&] { return FocusOf(program->Main()) == program->Control(kIdBackupTimeField); },
+                Milliseconds{5000}))
+        << "the focus did not come back to backupTimeField";
 
     if (row.launches) {
         const auto runs = WaitForRuns(1);
         ASSERT_EQ(runs.size(), 1u) << "the archiver was not started once";
-        EXPECT_EQ(runs[0], ArchiverCommandLine(program->Text(kIdEdit4), program->Text(kIdEdit3)));
+        EXPECT_EQ(runs[0], ArchiverCommandLine(program->Text(kIdDestinationField),
+                                               program->Text(kIdSourceField)));
         const std::string status = WaitForStatus(kWindowDeadline);
         EXPECT_TRUE(IsPrefixAndTimeBetween(status, kFinished, asked, SecondOfDay())) << status;
         EXPECT_EQ(StatusColour(), "green");
@@ -124,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConfirmationTest, ::testing::ValuesIn(kConfirm
 // The fields reach the archiver as they stand: neither quoted nor trimmed.
 struct CommandLineCase {
     const char* name;
-    const char* destination;  // Edit4, set before the click
-    const char* source;       // Edit3
+    const char* destination;  // destinationField, set before the click
+    const char* source;       // sourceField
 };
 
 const CommandLineCase kCommandLineCases[] = {
@@ -140,8 +143,8 @@ TEST_P(CommandLineTest, ArchiverReceivesTheFieldsAsTheyAreAtTheClick) {
     const CommandLineCase& row = GetParam();
     PutStandIn(StandIn::kEnds);
     StartWith(SettingsText("C:\\from-file\\", "C:\\from-file"));
-    program->SetText(kIdEdit4, row.destination);
-    program->SetText(kIdEdit3, row.source);
+    program->SetText(kIdDestinationField, row.destination);
+    program->SetText(kIdSourceField, row.source);
     BackUp(Answer::kEnter);
     const auto runs = WaitForRuns(1);
     ASSERT_EQ(runs.size(), 1u);
@@ -276,8 +279,8 @@ TEST_P(SettingsEncodingTest, SourceWithAnUmlautIsBackedUp) {
     folder.MakeFolder("archives");
     StartWith(std::string(row.mark) + SettingsText(folder.At("archives\\day-"), row.source));
 
-    EXPECT_EQ(program->Text(kIdEdit3), kJoerg1252);
-    EXPECT_EQ(program->Text(kIdEdit4), folder.At("archives\\day-") + TodayStamp());
+    EXPECT_EQ(program->Text(kIdSourceField), kJoerg1252);
+    EXPECT_EQ(program->Text(kIdDestinationField), folder.At("archives\\day-") + TodayStamp());
     BackUp(Answer::kEnter);
     const std::string status = WaitForStatus(Milliseconds{60000});
     EXPECT_TRUE(StartsWith(status, kFinished)) << status;
@@ -303,7 +306,8 @@ TEST_F(BackupTest, CharacterOutsideTheCodePageIsReportedWithItsLine) {
     PostKey(report, VK_RETURN);
     program->WaitGone(report);
     // As for a file that cannot be read: nothing of it reaches the fields.
-    for (int id : {kIdEdit1, kIdEdit2, kIdEdit3, kIdEdit4, kIdEdit5, kIdEdit6})
+    for (int id : {kIdBackupTimeField, kIdShutdownTimeField, kIdSourceField, kIdDestinationField,
+                   kIdNotShutdownAfterField, kIdExitTimeField})
         EXPECT_EQ(program->Text(id), "") << "field " << id;
     EXPECT_TRUE(program->Running());
 }

@@ -57,7 +57,7 @@ class KelvrayFixture : public Base {
         return Runs();
     }
 
-    std::string Status() const { return program->Text(kIdLabel7); }
+    std::string Status() const { return program->Text(kIdStatusLine); }
     // The status line once it is no longer blank; blank still after `timeout`.
     std::string WaitForStatus(Milliseconds timeout) {
         std::string status = kBlankStatus;
@@ -71,7 +71,7 @@ class KelvrayFixture : public Base {
     }
     // The colour of the status line's text: "green", "red", ...
     std::string StatusColour() {
-        return InkColour(program->Control(kIdLabel7), program->Main(), Milliseconds{10000});
+        return InkColour(program->Control(kIdStatusLine), program->Main(), Milliseconds{10000});
     }
 
     void TearDown() override {

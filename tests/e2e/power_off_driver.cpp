@@ -140,8 +140,8 @@ int BackupNow() {
 
 int BackupCheck() {
     HWND main = KelvrayMain();
-    SetField(main, kIdEdit1, ClockText(-1));
-    PostMessageA(main, WM_TIMER, kTimer3, 0);
+    SetField(main, kIdBackupTimeField, ClockText(-1));
+    PostMessageA(main, WM_TIMER, kBackupCheckTimer, 0);
     WaitForArchivers(ProcessOf(main), 1);
     std::printf("the backup check started the archiver\n");
     return 0;
@@ -151,12 +151,13 @@ int ShutdownTick(const std::string& outcome) {
     if (outcome != "stays" && outcome != "ends")
         throw std::invalid_argument("neither stays nor ends: " + outcome);
     HWND main = KelvrayMain();
-    SetField(main, kIdEdit2, ClockText(-2));
-    SetField(main, kIdEdit5, ClockText(2));
-    std::printf("shutdown check's tick with %s to %s\n", TextOf(GetDlgItem(main, kIdEdit2)).c_str(),
-                TextOf(GetDlgItem(main, kIdEdit5)).c_str());
+    SetField(main, kIdShutdownTimeField, ClockText(-2));
+    SetField(main, kIdNotShutdownAfterField, ClockText(2));
+    std::printf("shutdown check's tick with %s to %s\n",
+                TextOf(GetDlgItem(main, kIdShutdownTimeField)).c_str(),
+                TextOf(GetDlgItem(main, kIdNotShutdownAfterField)).c_str());
     std::fflush(stdout);
-    PostMessageA(main, WM_TIMER, kTimer2, 0);
+    PostMessageA(main, WM_TIMER, kShutdownCheckTimer, 0);
     if (outcome == "ends") return 0;
 
     Settle(main);

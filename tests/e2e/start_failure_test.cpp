@@ -55,9 +55,10 @@ TEST_P(StartFailureTest, ReportComesBeforeTheWindowWhichThenOpensEmpty) {
 
     PostKey(report, VK_RETURN);
     program->WaitGone(report);
-    for (int id : {kIdEdit1, kIdEdit2, kIdEdit3, kIdEdit4, kIdEdit5, kIdEdit6})
+    for (int id : {kIdBackupTimeField, kIdShutdownTimeField, kIdSourceField, kIdDestinationField,
+                   kIdNotShutdownAfterField, kIdExitTimeField})
         EXPECT_EQ(program->Text(id), "") << "field " << id;
-    EXPECT_EQ(program->Text(kIdLabel7), kBlankStatus);
+    EXPECT_EQ(program->Text(kIdStatusLine), kBlankStatus);
     EXPECT_TRUE(program->Running());
 }
 

@@ -11,7 +11,7 @@ namespace {
 struct SettingsCase {
     const char* name;
     std::string bytes;
-    // Expected texts; Edit4 is `destinationBase` followed by today's yyyymmdd.
+    // Expected texts; destinationField is `destinationBase` followed by today's yyyymmdd.
     std::string destinationBase, edit3, edit1, edit2, edit5, edit6;
 };
 
@@ -41,13 +41,13 @@ TEST_P(SettingsFileTest, FieldsHoldTheSettingsLines) {
     WaitForClockRoom(std::chrono::seconds{0}, std::chrono::minutes{1});
     const SettingsCase& row = GetParam();
     StartWith(row.bytes);
-    EXPECT_EQ(program->Text(kIdEdit1), row.edit1);
-    EXPECT_EQ(program->Text(kIdEdit2), row.edit2);
-    EXPECT_EQ(program->Text(kIdEdit3), row.edit3);
-    EXPECT_EQ(program->Text(kIdEdit4), row.destinationBase + TodayStamp());
-    EXPECT_EQ(program->Text(kIdEdit5), row.edit5);
-    EXPECT_EQ(program->Text(kIdEdit6), row.edit6);
-    EXPECT_FALSE(IsWindowVisible(program->Control(kIdEdit6))) << "Edit6 is shown";
+    EXPECT_EQ(program->Text(kIdBackupTimeField), row.edit1);
+    EXPECT_EQ(program->Text(kIdShutdownTimeField), row.edit2);
+    EXPECT_EQ(program->Text(kIdSourceField), row.edit3);
+    EXPECT_EQ(program->Text(kIdDestinationField), row.destinationBase + TodayStamp());
+    EXPECT_EQ(program->Text(kIdNotShutdownAfterField), row.edit5);
+    EXPECT_EQ(program->Text(kIdExitTimeField), row.edit6);
+    EXPECT_FALSE(IsWindowVisible(program->Control(kIdExitTimeField))) << "exitTimeField is shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, ::testing::ValuesIn(kSettingsCases), RowName());
@@ -109,11 +109,12 @@ TEST_F(MainWindowTest, TabGoesThroughTheVisibleFieldsInTabOrder) {
         HWND focus = FocusOf(main);
         return focus ? GetDlgCtrlID(focus) : 0;
     };
-    ASSERT_TRUE(WaitFor([&] { return focusedId() == kIdEdit1; }, Milliseconds{5000}))
-        << "the first focus is on control " << focusedId() << ", not Edit1";
+    ASSERT_TRUE(WaitFor([&] { return focusedId() == kIdBackupTimeField; }, Milliseconds{5000}))
+        << "the first focus is on control " << focusedId() << ", not backupTimeField";
 
-    const int order[] = {kIdEdit2, kIdEdit3, kIdEdit4, kIdEdit5, kIdEdit1};
-    int from = kIdEdit1;
+    const int order[] = {kIdShutdownTimeField, kIdSourceField, kIdDestinationField,
+                         kIdNotShutdownAfterField, kIdBackupTimeField};
+    int from = kIdBackupTimeField;
     for (int expected : order) {
         PostKey(main, VK_TAB);
         EXPECT_TRUE(WaitFor([&] { return focusedId() == expected; }, Milliseconds{5000}))

@@ -27,7 +27,8 @@ constexpr const char* kPastToo = "00:00:02";
 constexpr std::chrono::minutes kRoomBefore{2};
 constexpr std::chrono::minutes kRoomAfter{8};
 
-// Texts that are not times, taken in turn. A blank Edit6 is not a failure, so it has its own.
+// Texts that are not times, taken in turn. A blank exitTimeField is not a failure, so it has its
+// own.
 const char* const kBadTimes[] = {"25:61", "soon", "", "7 o'clock"};
 const char* const kBadExitTimes[] = {"\t18:00\t", "soon", "25:61"};
 
@@ -53,10 +54,10 @@ class DayOfTicksTest : public e2e::KelvrayTest {
     std::string Edit6Default(int minute) const { return minute < kMinutesPerDay / 2 ? "" : kAhead; }
 
     void RestoreFields(int minute) {
-        program->SetText(kIdEdit1, kAhead);
-        program->SetText(kIdEdit2, kAhead);
-        program->SetText(kIdEdit5, kPastToo);
-        program->SetText(kIdEdit6, Edit6Default(minute));
+        program->SetText(kIdBackupTimeField, kAhead);
+        program->SetText(kIdShutdownTimeField, kAhead);
+        program->SetText(kIdNotShutdownAfterField, kPastToo);
+        program->SetText(kIdExitTimeField, Edit6Default(minute));
     }
 
     std::vector<HWND> Dialogs(const char* caption) const {
@@ -81,12 +82,12 @@ class DayOfTicksTest : public e2e::KelvrayTest {
     }
 
     void TickMinute(int minute) {
-        Tick(kTimer3);
+        Tick(kBackupCheckTimer);
         ++backupTicks;
         if (LongCheckTick(minute)) {
-            Tick(kTimer2);
+            Tick(kShutdownCheckTimer);
             ++shutdownTicks;
-            Tick(kTimer4);
+            Tick(kExitCheckTimer);
             ++exitTicks;
         }
         Settle();
@@ -148,7 +149,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
             case Episode::kBadBackupTime:
             case Episode::kRepeatedFailure: {
                 const std::string bad = NextBadTime();
-                program->SetText(kIdEdit1, bad);
+                program->SetText(kIdBackupTimeField, bad);
                 TickMinute(minute);
                 // A second failure while the first report is open opens no second one.
                 if (episode == Episode::kRepeatedFailure) TickMinute(minute + 1);
@@ -157,39 +158,39 @@ class DayOfTicksTest : public e2e::KelvrayTest {
             }
             case Episode::kBadShutdownTime: {
                 const std::string bad = NextBadTime();
-                program->SetText(kIdEdit2, bad);
+                program->SetText(kIdShutdownTimeField, bad);
                 TickMinute(minute);
                 reports.push_back(ReportText(bad));
                 break;
             }
             case Episode::kBadNotAfterTime: {
                 const std::string bad = NextBadTime();
-                program->SetText(kIdEdit2, kLongPast);
-                program->SetText(kIdEdit5, bad);
+                program->SetText(kIdShutdownTimeField, kLongPast);
+                program->SetText(kIdNotShutdownAfterField, bad);
                 TickMinute(minute);
                 reports.push_back(ReportText(bad));
                 break;
             }
             case Episode::kShutdownWindowOver:
-                program->SetText(kIdEdit2, kLongPast);
+                program->SetText(kIdShutdownTimeField, kLongPast);
                 TickMinute(minute);
                 break;
             case Episode::kBadExitTime: {
                 const std::string bad = kBadExitTimes[badExitTurn++ % std::size(kBadExitTimes)];
-                program->SetText(kIdEdit6, bad);
+                program->SetText(kIdExitTimeField, bad);
                 TickMinute(minute);
                 reports.push_back(ReportText(bad));
                 break;
             }
             case Episode::kBlankExitTime:
-                program->SetText(kIdEdit6, "   ");
+                program->SetText(kIdExitTimeField, "   ");
                 TickMinute(minute);
                 break;
             case Episode::kTwoChecksFail: {
                 const std::string bad = NextBadTime();
                 const std::string badExit = kBadExitTimes[badExitTurn++ % std::size(kBadExitTimes)];
-                program->SetText(kIdEdit1, bad);
-                program->SetText(kIdEdit6, badExit);
+                program->SetText(kIdBackupTimeField, bad);
+                program->SetText(kIdExitTimeField, badExit);
                 TickMinute(minute);
                 reports = {ReportText(bad), ReportText(badExit)};
                 break;
@@ -203,25 +204,26 @@ class DayOfTicksTest : public e2e::KelvrayTest {
             case Episode::kBackupCheckActs: {
                 const std::size_t before = Runs().size();
                 e2e::SetStandInExitCode(folder.Path(), 0);
-                program->SetText(kIdEdit1, TimeText(e2e::SecondOfDay() - 60));
+                program->SetText(kIdBackupTimeField, TimeText(e2e::SecondOfDay() - 60));
                 TickMinute(minute);
                 e2e::WaitOrThrow([&] { return Runs().size() == before + 1; }, kWindowDeadline,
                                  "the scheduled archiver run");
                 WaitForArchiversToEnd();
                 Settle();
-                EXPECT_TRUE(e2e::StartsWith(program->Text(kIdLabel7), e2e::kFinished))
+                EXPECT_TRUE(e2e::StartsWith(program->Text(kIdStatusLine), e2e::kFinished))
                     << "the scheduled backup's end is not in the status line";
                 break;
             }
             case Episode::kNoShutdown:
-                program->SetText(kIdEdit2, "No Shutdown");
+                program->SetText(kIdShutdownTimeField, "No Shutdown");
                 TickMinute(minute);
                 break;
             case Episode::kExitAtEnd:
                 break;  // run by the test itself, around the last reading
         }
         if (episode == Episode::kQuiet) {
-            if (minute == kMinutesPerDay / 2) program->SetText(kIdEdit6, Edit6Default(minute));
+            if (minute == kMinutesPerDay / 2)
+                program->SetText(kIdExitTimeField, Edit6Default(minute));
             return;
         }
         // The fields are good again before the reports are answered, so that a real tick
@@ -247,7 +249,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
         std::string status;
         const bool shown = e2e::WaitFor(
             [&] {
-                status = program->Text(kIdLabel7);
+                status = program->Text(kIdStatusLine);
                 return e2e::IsPrefixAndTimeBetween(status, prefix, asked, e2e::SecondOfDay());
             },
             kWindowDeadline);
@@ -259,7 +261,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
 
     void HideAndShow(int minute) {
         HWND main = program->Main();
-        program->Click(kIdSpeedButton1);
+        program->Click(kIdHideButton);
         e2e::WaitOrThrow([&] { return !IsWindowVisible(main); }, kWindowDeadline,
                          "\"Hide\" to hide the window");
         TickMinute(minute);
@@ -380,14 +382,14 @@ TEST_F(DayOfTicksTest, ADayOfTicksLeavesNoGrowth) {
     // The last minute: its backup and shutdown ticks, the reading, then the exit check acts.
     const int last = kMinutesPerDay - 1;
     ASSERT_EQ(plan[last], Episode::kExitAtEnd);
-    Tick(kTimer3);
-    Tick(kTimer2);
+    Tick(kBackupCheckTimer);
+    Tick(kShutdownCheckTimer);
     backupTicks += 1;
     shutdownTicks += 1;
     Settle();
     const Footprint after = Reading();
-    program->SetText(kIdEdit6, kLongPast);
-    Tick(kTimer4);
+    program->SetText(kIdExitTimeField, kLongPast);
+    Tick(kExitCheckTimer);
     exitTicks += 1;
     EXPECT_EQ(program->WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
         << "the exit check did not end the program with exit code 0";

@@ -24,19 +24,23 @@ inline bool LongCheckTick(int minute) {
 
 enum class Episode {
     kQuiet,               // the fields as they are: no action, no failure
-    kBadBackupTime,       // Edit1 invalid: the backup check reports
-    kBadShutdownTime,     // Edit2 invalid: the shutdown check reports
-    kBadNotAfterTime,     // shutdown time passed, Edit5 invalid: the shutdown check reports
+    kBadBackupTime,       // backupTimeField invalid: the backup check reports
+    kBadShutdownTime,     // shutdownTimeField invalid: the shutdown check reports
+    kBadNotAfterTime,     // shutdown time passed, notShutdownAfterField invalid: the shutdown check
+                          // reports
     kShutdownWindowOver,  // shutdown and not-after times both passed: no power-off
-    kBadExitTime,         // Edit6 invalid: the exit check reports
-    kBlankExitTime,       // Edit6 all blanks: the exit check does nothing
-    kTwoChecksFail,       // Edit1 and Edit6 invalid in one minute: two reports, one on the other
-    kRepeatedFailure,     // Edit1 invalid for two minutes, unanswered between: still one report
-    kBackupNow,           // "Backup now", ticks while the question is open, Yes, the run's end
-    kHideAndShow,         // "Hide", ticks while hidden, the icon pressed
-    kBackupCheckActs,     // Edit1 a minute ago: the scheduled backup starts, the check goes off
-    kNoShutdown,          // Edit2 "No Shutdown": the shutdown check goes off
-    kExitAtEnd,           // the last exit-check tick with Edit6 passed: the program ends
+    kBadExitTime,         // exitTimeField invalid: the exit check reports
+    kBlankExitTime,       // exitTimeField all blanks: the exit check does nothing
+    kTwoChecksFail,  // backupTimeField and exitTimeField invalid in one minute: two reports, one on
+                     // the other
+    kRepeatedFailure,  // backupTimeField invalid for two minutes, unanswered between: still one
+                       // report
+    kBackupNow,        // "Backup now", ticks while the question is open, Yes, the run's end
+    kHideAndShow,      // "Hide", ticks while hidden, the icon pressed
+    kBackupCheckActs,  // backupTimeField a minute ago: the scheduled backup starts, the check goes
+                       // off
+    kNoShutdown,       // shutdownTimeField "No Shutdown": the shutdown check goes off
+    kExitAtEnd,        // the last exit-check tick with exitTimeField passed: the program ends
 };
 
 // What each minute of the day starts with; an episode spanning two minutes leaves the second

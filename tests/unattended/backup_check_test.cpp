@@ -19,8 +19,8 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     ASSERT_EQ(ShownNotificationArea(), nullptr) << "another program's icon is shown";
     Hide();
 
-    Set(kIdEdit1, ClockText(-1));
-    TickAndSettle(kTimer3);
+    Set(kIdBackupTimeField, ClockText(-1));
+    TickAndSettle(kBackupCheckTimer);
     // 7-Zip gives an archive name without an extension the extension of its type.
     const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
     ASSERT_TRUE(
@@ -44,7 +44,7 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
 
     // The check is spent: with a held stand-in in 7-Zip's place, a launch would show as a run.
     PutStandIn(StandIn::kHeld);
-    TickAndSettle(kTimer3);
+    TickAndSettle(kBackupCheckTimer);
     EXPECT_EQ(Archivers(), 0u) << "the second tick launched the archiver again";
     EXPECT_TRUE(Runs().empty());
     EXPECT_TRUE(Reports().empty());

@@ -55,9 +55,9 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     const OutcomeCase& row = GetParam();
     if (row.standIn) PutStandIn(StandIn::kEnds, row.exitCode);
     StartIdle();
-    Set(kIdEdit1, ClockText(-1));
+    Set(kIdBackupTimeField, ClockText(-1));
     const int from = SecondOfDay();
-    TickAndSettle(kTimer3);
+    TickAndSettle(kBackupCheckTimer);
     if (row.standIn) {
         EXPECT_EQ(WaitForRuns(1).size(), 1u) << "the check did not launch";
     }
@@ -79,7 +79,7 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     // nothing. No report is open, so one more would show (a check keeps one open at a time), and
     // a held stand-in would show a launch as a running archiver.
     if (row.standIn) HoldStandIn(folder.Path());
-    TickAndSettle(kTimer3);
+    TickAndSettle(kBackupCheckTimer);
     EXPECT_TRUE(Reports().empty()) << "the further tick of the spent check reported";
     EXPECT_EQ(Archivers(), 0u) << "the further tick of the spent check launched the archiver";
     EXPECT_EQ(StatusColour(), row.colour);
@@ -102,8 +102,8 @@ TEST_F(SessionEndTest, LogoffIsRefusedWhileTheArchiverRunsAndAllowedOnceItEnded)
     };
     EXPECT_EQ(query(main), 1u) << "refused with no backup running";
 
-    Set(kIdEdit1, ClockText(-1));
-    TickAndSettle(kTimer3);
+    Set(kIdBackupTimeField, ClockText(-1));
+    TickAndSettle(kBackupCheckTimer);
     ASSERT_EQ(Archivers(), 1u);
     EXPECT_EQ(query(main), 0u) << "the main window agreed to end while 7-Zip runs";
     EXPECT_EQ(query(application), 0u) << "the taskbar button's window agreed while 7-Zip runs";

@@ -15,8 +15,8 @@ TEST_F(ExitTest, MinuteAgoWhileHiddenDeletesTheIconAndEndsWithExitCodeZero) {
     ASSERT_TRUE(IconPresent(main)) << "\"Hide\" did not add the icon";
     HWND notificationArea = ShownNotificationArea();
     ASSERT_NE(notificationArea, nullptr) << "the icon is not in Wine's own notification area";
-    Set(kIdEdit6, ClockText(-1));
-    program->Tick(kTimer4);
+    Set(kIdExitTimeField, ClockText(-1));
+    program->Tick(kExitCheckTimer);
     // Wine takes a destroyed window's icons away by itself, so only the order shows the
     // program's own delete: requested while the window is being destroyed, it empties the
     // notification area while the main window still exists (the program waits for the shell's

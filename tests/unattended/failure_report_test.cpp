@@ -17,14 +17,17 @@ struct ReportCase {
 };
 
 const ReportCase kReportCases[] = {
-    {"InvalidBackupTime", kTimer3, {{kIdEdit1, "bogus"}}, kIdEdit1},
-    {"BlankBeforeManualIsNoKeyword", kTimer3, {{kIdEdit1, " MANUAL"}}, kIdEdit1},
-    {"EmptyShutdownTime", kTimer2, {{kIdEdit2, ""}}, kIdEdit2},
+    {"InvalidBackupTime", kBackupCheckTimer, {{kIdBackupTimeField, "bogus"}}, kIdBackupTimeField},
+    {"BlankBeforeManualIsNoKeyword",
+     kBackupCheckTimer,
+     {{kIdBackupTimeField, " MANUAL"}},
+     kIdBackupTimeField},
+    {"EmptyShutdownTime", kShutdownCheckTimer, {{kIdShutdownTimeField, ""}}, kIdShutdownTimeField},
     {"InvalidNotShutdownAfterOnceShutdownTimeHasPassed",
-     kTimer2,
-     {{kIdEdit2, "{-2}"}, {kIdEdit5, "later"}},
-     kIdEdit5},
-    {"TabBeforeExitTime", kTimer4, {{kIdEdit6, "\t{-1}"}}, kIdEdit6},
+     kShutdownCheckTimer,
+     {{kIdShutdownTimeField, "{-2}"}, {kIdNotShutdownAfterField, "later"}},
+     kIdNotShutdownAfterField},
+    {"TabBeforeExitTime", kExitCheckTimer, {{kIdExitTimeField, "\t{-1}"}}, kIdExitTimeField},
 };
 
 using ReportTest = UnattendedTableTest<ReportCase>;
@@ -45,10 +48,10 @@ TEST_P(ReportTest, TickShowsTheFieldTextInTheReportAndTheCheckActsOnceCorrected)
     EXPECT_FALSE(PowerOffAsked());
     DismissReport(boxes[0]);
 
-    if (row.timer == kTimer3) {
+    if (row.timer == kBackupCheckTimer) {
         // The failure left the check on: once the field is right, it launches.
-        Set(kIdEdit1, ClockText(-1));
-        TickAndSettle(kTimer3);
+        Set(kIdBackupTimeField, ClockText(-1));
+        TickAndSettle(kBackupCheckTimer);
         EXPECT_EQ(Archivers(), 1u) << "the check did not act once corrected";
     }
     EXPECT_TRUE(Reports().empty());
@@ -62,23 +65,24 @@ TEST_F(OneReportPerCheckTest, RepeatedFailuresKeepOneReportPerCheckAndReportAgai
     PutStandIn(StandIn::kHeld);
     StartIdle();
     const std::string backupFailure = "'bogus' is not a valid time.";
-    Set(kIdEdit1, "bogus");
+    Set(kIdBackupTimeField, "bogus");
 
-    for (int tick = 0; tick < 3; ++tick) TickAndSettle(kTimer3);
+    for (int tick = 0; tick < 3; ++tick) TickAndSettle(kBackupCheckTimer);
     auto boxes = Reports();
     ASSERT_EQ(boxes.size(), 1u) << "three failing backup ticks opened " << boxes.size()
                                 << " reports";
     DismissReport(boxes[0]);
-    TickAndSettle(kTimer3);
+    TickAndSettle(kBackupCheckTimer);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{backupFailure})
         << "the backup check did not report again after OK";
 
     // Another check that fails meanwhile has a report of its own, once.
-    Set(kIdEdit6, "\t" + ClockText(-1));
-    const std::string exitFailure = "'" + program->Text(kIdEdit6) + "' is not a valid time.";
-    TickAndSettle(kTimer4);
-    TickAndSettle(kTimer4);
-    TickAndSettle(kTimer3);
+    Set(kIdExitTimeField, "\t" + ClockText(-1));
+    const std::string exitFailure =
+        "'" + program->Text(kIdExitTimeField) + "' is not a valid time.";
+    TickAndSettle(kExitCheckTimer);
+    TickAndSettle(kExitCheckTimer);
+    TickAndSettle(kBackupCheckTimer);
     EXPECT_EQ(ReportTexts(), (std::vector<std::string>{exitFailure, backupFailure}));
 
     // The exit check's report lies on top; once it is dismissed, the exit check reports again
@@ -89,13 +93,13 @@ TEST_F(OneReportPerCheckTest, RepeatedFailuresKeepOneReportPerCheckAndReportAgai
     ASSERT_NE(exitBox, nullptr);
     DismissReport(exitBox);
     EXPECT_EQ(ReportTexts(), std::vector<std::string>{backupFailure});
-    TickAndSettle(kTimer4);
+    TickAndSettle(kExitCheckTimer);
     EXPECT_EQ(ReportTexts(), (std::vector<std::string>{exitFailure, backupFailure}));
 
     // The backup check still runs at every tick: with its report open, a corrected field
     // launches the backup.
-    Set(kIdEdit1, ClockText(-1));
-    TickAndSettle(kTimer3);
+    Set(kIdBackupTimeField, ClockText(-1));
+    TickAndSettle(kBackupCheckTimer);
     EXPECT_EQ(Archivers(), 1u) << "the corrected backup check did not launch";
     EXPECT_EQ(Reports().size(), 2u);
 

@@ -74,8 +74,8 @@ class ForegroundTest : public UnattendedTest {
     HWND ReportWhileTheOtherProgramIsInFront() {
         SetForegroundWindow(other_->Window());
         EXPECT_TRUE(InFront(other_->Window())) << "the other program did not come to the front";
-        Set(kIdEdit1, "bogus");
-        program->Tick(kTimer3);
+        Set(kIdBackupTimeField, "bogus");
+        program->Tick(kBackupCheckTimer);
         HWND box = WaitForReports(program->ProcessId(), 1)[0];
         EXPECT_TRUE(InFront(box)) << "the report opened behind the other program";
         return box;
@@ -88,7 +88,7 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     StartIdle();
     HWND main = program->Main();
     ASSERT_TRUE(MainInFront()) << "kelvray did not start in front of the other program";
-    FocusField(main, kIdEdit3);
+    FocusField(main, kIdSourceField);
 
     // Enter to the power-off question would end the session: only its No and Cancel. The
     // double-click that asks it puts the focus into the shutdown-time field, as the mouse does.
@@ -97,11 +97,11 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
         Answer answer;
         int focused;  // the field that has the focus after the answer
     };
-    const Row rows[] = {{Question::kBackupNow, Answer::kEnter, kIdEdit3},
-                        {Question::kBackupNow, Answer::kEscape, kIdEdit3},
-                        {Question::kBackupNow, Answer::kCloseButton, kIdEdit3},
-                        {Question::kPowerOffNow, Answer::kEscape, kIdEdit2},
-                        {Question::kPowerOffNow, Answer::kCloseButton, kIdEdit2}};
+    const Row rows[] = {{Question::kBackupNow, Answer::kEnter, kIdSourceField},
+                        {Question::kBackupNow, Answer::kEscape, kIdSourceField},
+                        {Question::kBackupNow, Answer::kCloseButton, kIdSourceField},
+                        {Question::kPowerOffNow, Answer::kEscape, kIdShutdownTimeField},
+                        {Question::kPowerOffNow, Answer::kCloseButton, kIdShutdownTimeField}};
     for (const Row& row : rows) {
         const std::string after = std::string(row.question == Question::kBackupNow
                                                   ? "\"To process backup\" answered "
@@ -116,16 +116,16 @@ TEST_F(ForegroundTest, MainWindowAndItsFieldAreBackInFrontAfterEveryAnswerAndRep
     }
     EXPECT_FALSE(PowerOffAsked());
 
-    FocusField(main, kIdEdit3);
-    Set(kIdEdit1, "bogus");
-    program->Tick(kTimer3);
+    FocusField(main, kIdSourceField);
+    Set(kIdBackupTimeField, "bogus");
+    program->Tick(kBackupCheckTimer);
     const auto boxes = WaitForReports(program->ProcessId(), 1);
     DismissReport(boxes[0]);
     EXPECT_TRUE(MainInFront()) << "after OK on a report the foreground is "
                                << ClassName(GetForegroundWindow());
-    EXPECT_TRUE(
-        WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); }, Milliseconds{5000}))
-        << "after OK on a report the focus did not come back to Edit3";
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdSourceField); },
+                        Milliseconds{5000}))
+        << "after OK on a report the focus did not come back to sourceField";
 }
 
 TEST_F(ForegroundTest, ReportWhileHiddenComesToTheFrontAndStaysInFrontOfTheWindowBroughtBack) {

@@ -15,8 +15,9 @@ constexpr UINT kLeftButtonUp = 0x0202;
 constexpr UINT kRightButtonDown = 0x0204;
 constexpr UINT kRightButtonUp = 0x0205;
 
-constexpr std::array<int, 7> kTextControls = {kIdEdit1, kIdEdit2, kIdEdit3, kIdEdit4,
-                                              kIdEdit5, kIdEdit6, kIdLabel7};
+constexpr std::array<int, 7> kTextControls = {
+    kIdBackupTimeField,       kIdShutdownTimeField, kIdSourceField, kIdDestinationField,
+    kIdNotShutdownAfterField, kIdExitTimeField,     kIdStatusLine};
 
 struct PressCase {
     const char* name;
@@ -35,8 +36,8 @@ TEST_P(IconPressTest, OnlyAButtonPressShowsTheWindowAsItWas) {
     HWND main = program->Main();
     HWND application = ApplicationWindow(program->ProcessId());
     ASSERT_FALSE(IconPresent(main)) << "an icon is there before \"Hide\"";
-    Set(kIdEdit3, "C:\\shown again");
-    FocusField(main, kIdEdit3);
+    Set(kIdSourceField, "C:\\shown again");
+    FocusField(main, kIdSourceField);
     RECT before{};
     GetWindowRect(main, &before);
     std::array<std::string, kTextControls.size()> texts;
@@ -58,9 +59,9 @@ TEST_P(IconPressTest, OnlyAButtonPressShowsTheWindowAsItWas) {
     EXPECT_TRUE(EqualRect(&before, &after)) << "the window came back at another place or size";
     for (std::size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(program->Text(kTextControls[i]), texts[i]) << "control " << kTextControls[i];
-    EXPECT_TRUE(
-        WaitFor([&] { return FocusOf(main) == program->Control(kIdEdit3); }, Milliseconds{5000}))
-        << "the focus did not come back to Edit3";
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(main) == program->Control(kIdSourceField); },
+                        Milliseconds{5000}))
+        << "the focus did not come back to sourceField";
     EXPECT_TRUE(IconPresent(main)) << "the icon went when the window came back";
 }
 

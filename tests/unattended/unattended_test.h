@@ -42,7 +42,7 @@ class UnattendedFixture : public KelvrayFixture<Base> {
     void Hide() {
         HWND main = this->program->Main();
         HWND application = ApplicationWindow(this->program->ProcessId());
-        this->program->Click(kIdSpeedButton1);
+        this->program->Click(kIdHideButton);
         WaitOrThrow([&] { return !IsWindowVisible(main) && !IsWindowVisible(application); },
                     kWindowDeadline, "the window and the taskbar button to go after \"Hide\"");
     }

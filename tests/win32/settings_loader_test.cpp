@@ -51,12 +51,12 @@ TEST_F(SettingsLoaderTest, ReadsTheFileAndClosesIt) {
 
     const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, today);
 
-    EXPECT_EQ(loaded.values.CfgDestBase, "D:\\Backup\\");
-    EXPECT_EQ(loaded.values.CfgSource, "C:\\Work");
-    EXPECT_EQ(loaded.values.CfgBackupTime, "12:30 ");
-    EXPECT_EQ(loaded.values.CfgShutdownTime, "18:00");
-    EXPECT_EQ(loaded.values.CfgNoShutdownAfter, "23:00");
-    EXPECT_EQ(loaded.values.CfgExitTime, "");
+    EXPECT_EQ(loaded.values.destinationBase, "D:\\Backup\\");
+    EXPECT_EQ(loaded.values.source, "C:\\Work");
+    EXPECT_EQ(loaded.values.backupTime, "12:30 ");
+    EXPECT_EQ(loaded.values.shutdownTime, "18:00");
+    EXPECT_EQ(loaded.values.notShutdownAfter, "23:00");
+    EXPECT_EQ(loaded.values.exitTime, "");
     EXPECT_EQ(loaded.dateStamp, "20240305");
     EXPECT_EQ(loaded.closeError, 0);
     // Only a closed file can be opened with no sharing at all.
@@ -69,8 +69,8 @@ TEST_F(SettingsLoaderTest, ReadsTheFileAndClosesIt) {
 TEST_F(SettingsLoaderTest, EmptyFileGivesEmptyValues) {
     WriteSettingsFile("");
     const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
-    EXPECT_EQ(loaded.values.CfgDestBase, "");
-    EXPECT_EQ(loaded.values.CfgExitTime, "");
+    EXPECT_EQ(loaded.values.destinationBase, "");
+    EXPECT_EQ(loaded.values.exitTime, "");
     EXPECT_EQ(loaded.dateStamp, "19700101");
 }
 
@@ -115,7 +115,7 @@ TEST_F(SettingsLoaderTest, SharingWithAnotherOpenHandle) {
         try {
             const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
             EXPECT_EQ(c.expectedCode, 0) << "loaded although another handle forbids it";
-            EXPECT_EQ(loaded.values.CfgSource, "C:\\Work");
+            EXPECT_EQ(loaded.values.source, "C:\\Work");
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.Code(), c.expectedCode);
             EXPECT_STREQ(e.what(), "I/O error 32");
@@ -181,8 +181,8 @@ TEST_F(Utf8SettingsLoaderTest, Utf8FileWithAMarkIsReadInTheCodePage) {
         SCOPED_TRACE(c.name);
         WriteSettingsFile(c.bytes);
         const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
-        EXPECT_EQ(loaded.values.CfgDestBase, c.destination);
-        EXPECT_EQ(loaded.values.CfgSource, c.source);
+        EXPECT_EQ(loaded.values.destinationBase, c.destination);
+        EXPECT_EQ(loaded.values.source, c.source);
     }
 }
 

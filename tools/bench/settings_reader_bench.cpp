@@ -86,7 +86,7 @@ void BM_ReadSettings(benchmark::State& state) {
         }
         PosixByteSource source(file.Get());
         kelvray::SettingsValues values = kelvray::ReadSettings(source);
-        if (values.CfgDestBase.size() != kFirstLineSize || values.CfgExitTime != "23:30") {
+        if (values.destinationBase.size() != kFirstLineSize || values.exitTime != "23:30") {
             state.SkipWithError("the settings were misread");
             break;
         }

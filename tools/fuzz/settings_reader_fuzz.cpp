@@ -113,8 +113,8 @@ Expected ModelRead(std::string_view bytes) {
 }
 
 std::vector<std::string> AsLines(const SettingsValues& v) {
-    return {v.CfgDestBase,     v.CfgSource,          v.CfgBackupTime,
-            v.CfgShutdownTime, v.CfgNoShutdownAfter, v.CfgExitTime};
+    return {v.destinationBase, v.source,           v.backupTime,
+            v.shutdownTime,    v.notShutdownAfter, v.exitTime};
 }
 
 void CheckAgainstModel(const std::vector<std::string>& got, const Expected& expected) {

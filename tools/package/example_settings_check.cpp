@@ -79,22 +79,22 @@ int main(int argc, char** argv) {
         const std::string& value;
         std::function<void()> check;
     } lines[] = {
-        {1, "destination", values.CfgDestBase, {}},
-        {2, "source", values.CfgSource, {}},
-        {3, "backup time", values.CfgBackupTime,
+        {1, "destination", values.destinationBase, {}},
+        {2, "source", values.source, {}},
+        {3, "backup time", values.backupTime,
          [&] {
-             kelvray::DecideBackupCheck(values.CfgBackupTime, values.CfgSource, values.CfgDestBase,
+             kelvray::DecideBackupCheck(values.backupTime, values.source, values.destinationBase,
                                         midnight, formats);
          }},
-        {4, "shutdown time", values.CfgShutdownTime,
+        {4, "shutdown time", values.shutdownTime,
          [&] {
-             kelvray::DecideShutdownCheck(values.CfgShutdownTime, values.CfgNoShutdownAfter,
-                                          midnight, false, formats);
+             kelvray::DecideShutdownCheck(values.shutdownTime, values.notShutdownAfter, midnight,
+                                          false, formats);
          }},
-        {5, "not-shutdown-after time", values.CfgNoShutdownAfter,
-         [&] { kelvray::ConvertTimeText(values.CfgNoShutdownAfter, formats); }},
-        {6, "exit time", values.CfgExitTime,
-         [&] { kelvray::DecideExitCheck(values.CfgExitTime, midnight, formats); }},
+        {5, "not-shutdown-after time", values.notShutdownAfter,
+         [&] { kelvray::ConvertTimeText(values.notShutdownAfter, formats); }},
+        {6, "exit time", values.exitTime,
+         [&] { kelvray::DecideExitCheck(values.exitTime, midnight, formats); }},
     };
     bool passed = true;
     for (const auto& line : lines) {

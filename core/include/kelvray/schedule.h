@@ -22,9 +22,9 @@ enum class BackupDecision {
     NothingToBackUp,  // within the window, but the source or the destination is empty
     Launch            // within the window: launch the backup
 };
-// The backup time (Edit1) may be "MANUAL"; source (Edit3) and destination (Edit4) may be empty.
-// The window runs from the backup time to three minutes later, and ends at midnight at the
-// latest. Throws EConvertError for a backup time that is not a valid time.
+// The backup time (backupTimeField) may be "MANUAL"; source (sourceField) and destination
+// (destinationField) may be empty. The window runs from the backup time to three minutes later, and
+// ends at midnight at the latest. Throws EConvertError for a backup time that is not a valid time.
 BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
                                  std::string_view destination, TimeOfDay now,
                                  const RegionalFormats& formats);
@@ -34,16 +34,16 @@ enum class ShutdownDecision {
     SwitchOff,  // the keyword "NO SHUTDOWN": switch the check off
     PowerOff    // request the power-off; the check stays on
 };
-// The shutdown time (Edit2) may be "NO SHUTDOWN"; the not-shutdown-after time is Edit5's. While
-// an archiver that the program started is still running, the power-off waits for a later tick.
-// Throws EConvertError for a text that is not a valid time, the not-shutdown-after time only
-// once now is past the shutdown time.
+// The shutdown time (shutdownTimeField) may be "NO SHUTDOWN"; the not-shutdown-after time is
+// notShutdownAfterField's. While an archiver that the program started is still running, the
+// power-off waits for a later tick. Throws EConvertError for a text that is not a valid time, the
+// not-shutdown-after time only once now is past the shutdown time.
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
                                      bool archiverRunning, const RegionalFormats& formats);
 
 enum class ExitDecision { Wait, Close };
-// The exit time (Edit6), or an empty or blank text for never.
+// The exit time (exitTimeField), or an empty or blank text for never.
 // Throws EConvertError for a text that is not blank and not a valid time.
 ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now,
                              const RegionalFormats& formats);

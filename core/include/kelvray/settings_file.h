@@ -37,12 +37,12 @@ class ByteSource {
 
 // The six values in file order; a line the file does not hold is empty.
 struct SettingsValues {
-    std::string CfgDestBase;         // line 1
-    std::string CfgSource;           // line 2
-    std::string CfgBackupTime;       // line 3
-    std::string CfgShutdownTime;     // line 4
-    std::string CfgNoShutdownAfter;  // line 5
-    std::string CfgExitTime;         // line 6
+    std::string destinationBase;   // line 1
+    std::string source;            // line 2
+    std::string backupTime;        // line 3
+    std::string shutdownTime;      // line 4
+    std::string notShutdownAfter;  // line 5
+    std::string exitTime;          // line 6
 };
 
 // Reads at most six lines: a UTF-8 byte-order mark at the start of the file is dropped, LF or

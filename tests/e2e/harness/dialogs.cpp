@@ -40,9 +40,9 @@ struct QuestionWay {
 
 const QuestionWay kQuestionWays[] = {
     {Question::kBackupNow, "To process backup",
-     [](HWND main) { PostClick(GetDlgItem(main, kIdSpeedButton2)); }},
+     [](HWND main) { PostClick(GetDlgItem(main, kIdBackupNowButton)); }},
     {Question::kPowerOffNow, "To shutdown computer now",
-     [](HWND main) { PostDoubleClick(GetDlgItem(main, kIdEdit2)); }},
+     [](HWND main) { PostDoubleClick(GetDlgItem(main, kIdShutdownTimeField)); }},
 };
 
 const QuestionWay& WayOf(Question question) {

@@ -156,19 +156,20 @@ void PostCloseButton(HWND window) {
 void Settle(HWND main) {
     // A sent message is handled before the posted ones that wait in the queue, so it proves
     // nothing; a posted marker is handled after them. The marker is a text limit on the hidden
-    // Edit6 just below the largest, a new one each time, so that an earlier one cannot pass.
+    // exitTimeField just below the largest, a new one each time, so that an earlier one cannot
+    // pass.
     static WPARAM serial = 0;
     const WPARAM marker = 0x7FFF0000 + (++serial & 0xFFFF);
-    HWND field = GetDlgItem(main, kIdEdit6);
-    if (!field) throw std::runtime_error("the main window has no Edit6");
+    HWND field = GetDlgItem(main, kIdExitTimeField);
+    if (!field) throw std::runtime_error("the main window has no exitTimeField");
     if (!PostMessageA(field, EM_SETLIMITTEXT, marker, 0))
-        throw std::runtime_error("could not post to Edit6");
+        throw std::runtime_error("could not post to exitTimeField");
     WaitOrThrow(
         [&] {
             DWORD_PTR limit = 0;
             if (!SendMessageTimeoutA(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeoutMs,
                                      &limit))
-                throw std::runtime_error("Edit6 did not answer EM_GETLIMITTEXT");
+                throw std::runtime_error("exitTimeField did not answer EM_GETLIMITTEXT");
             return limit == marker;
         },
         kWindowDeadline, "kelvray to handle the messages posted to it");

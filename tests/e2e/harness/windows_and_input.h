@@ -41,9 +41,9 @@ void PostAltF4(HWND dialog);
 void PostCloseButton(HWND window);
 
 // Returns once kelvray's GUI thread has handled every message posted to it before the call: a
-// marker posted behind them (a typing limit on the hidden Edit6, which nobody can type into) is
-// read back. Posted messages are taken in order, also by the loop of an open failure report or
-// question, so a tick posted before has run to its end or has opened its report.
+// marker posted behind them (a typing limit on the hidden exitTimeField, which nobody can type
+// into) is read back. Posted messages are taken in order, also by the loop of an open failure
+// report or question, so a tick posted before has run to its end or has opened its report.
 void Settle(HWND main);
 
 }  // namespace kelvray::e2e

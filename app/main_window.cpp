@@ -1,5 +1,5 @@
-// The main window TMain: its handlers and their wiring to the window's messages.
-#include "fmMain.h"
+// The main window MainWindow: its handlers and their wiring to the window's messages.
+#include "main_window.h"
 
 #include "control_factory.h"
 #include "toolkit/control_subclasses.h"
@@ -12,16 +12,18 @@
 
 namespace kelvray {
 
-const CheckTimers::Rows& TMain::Checks() {
+const CheckTimers::Rows& MainWindow::Checks() {
     static constexpr CheckTimers::Rows kChecks = {{
-        {kTimer2, kShutdownCheckInterval, ReportChannel::ShutdownCheck, &TMain::Timer2Timer},
-        {kTimer3, kBackupCheckInterval, ReportChannel::BackupCheck, &TMain::Timer3Timer},
-        {kTimer4, kExitCheckInterval, ReportChannel::ExitCheck, &TMain::Timer4Timer},
+        {kShutdownCheckTimer, kShutdownCheckInterval, ReportChannel::ShutdownCheck,
+         &MainWindow::OnShutdownCheck},
+        {kBackupCheckTimer, kBackupCheckInterval, ReportChannel::BackupCheck,
+         &MainWindow::OnBackupCheck},
+        {kExitCheckTimer, kExitCheckInterval, ReportChannel::ExitCheck, &MainWindow::OnExitCheck},
     }};
     return kChecks;
 }
 
-TMain::TMain(Application& application, const MainServices& services)
+MainWindow::MainWindow(Application& application, const MainServices& services)
     : application_(application),
       powerOff_(services.powerOff),
       clock_(services.clock),
@@ -48,14 +50,14 @@ TMain::TMain(Application& application, const MainServices& services)
     SetWindowPos(hwnd_, nullptr, Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth),
                  Scale(kMainHeight), SWP_NOZORDER | SWP_NOACTIVATE);
     application_.SetMainWindow(hwnd_);
-    application_.Invoke(ReportChannel::General, [this] { FormCreate(); });
+    application_.Invoke(ReportChannel::General, [this] { LoadSettings(); });
 }
 
-TMain::~TMain() {
+MainWindow::~MainWindow() {
     Destroy();
 }
 
-void TMain::Destroy() {
+void MainWindow::Destroy() {
     if (hwnd_) {
         ShowWindow(hwnd_, SW_HIDE);
         DestroyWindow(hwnd_);
@@ -63,63 +65,63 @@ void TMain::Destroy() {
     }
 }
 
-void TMain::FormCreate() {
+void MainWindow::LoadSettings() {
     const LocalDateTime today = clock_.Now();
     const LoadedSettings loaded = settings_.Load(today);
     const SettingsValues& values = loaded.values;
-    day_ = BackupDay(today, values.CfgDestBase);
-    SetWindowTextA(controls_.Edit1, values.CfgBackupTime.c_str());
-    SetWindowTextA(controls_.Edit2, values.CfgShutdownTime.c_str());
-    SetWindowTextA(controls_.Edit3, values.CfgSource.c_str());
-    SetWindowTextA(controls_.Edit4, day_.Destination().c_str());
-    SetWindowTextA(controls_.Edit5, values.CfgNoShutdownAfter.c_str());
-    SetWindowTextA(controls_.Edit6, values.CfgExitTime.c_str());
+    day_ = BackupDay(today, values.destinationBase);
+    SetWindowTextA(controls_.backupTimeField, values.backupTime.c_str());
+    SetWindowTextA(controls_.shutdownTimeField, values.shutdownTime.c_str());
+    SetWindowTextA(controls_.sourceField, values.source.c_str());
+    SetWindowTextA(controls_.destinationField, day_.Destination().c_str());
+    SetWindowTextA(controls_.notShutdownAfterField, values.notShutdownAfter.c_str());
+    SetWindowTextA(controls_.exitTimeField, values.exitTime.c_str());
     if (loaded.closeError != 0) throw EInOutError(loaded.closeError);
 }
 
-void TMain::FormDestroy() {
+void MainWindow::RemoveNotificationIcon() {
     notificationIcon_.Delete();
 }
 
-void TMain::SpeedButton1Click() {
+void MainWindow::OnHide() {
     // The window hides only when the icon is there to bring it back.
     if (notificationIcon_.Show(hwnd_, application_.SmallIcon(), TipText())) {
         application_.HideMainWindow();
     }
 }
 
-void TMain::Edit2DblClick() {
+void MainWindow::OnShutdownTimeDoubleClick() {
     if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
     powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
 }
 
-void TMain::Timer2Timer() {
-    const ShutdownDecision decision =
-        DecideShutdownCheck(Text(controls_.Edit2), Text(controls_.Edit5), Now(), runs_.AnyRunning(),
-                            application_.Formats());
+void MainWindow::OnShutdownCheck() {
+    const ShutdownDecision decision = DecideShutdownCheck(
+        Text(controls_.shutdownTimeField), Text(controls_.notShutdownAfterField), Now(),
+        runs_.AnyRunning(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
-        timers_.SwitchOff(hwnd_, kTimer2);
+        timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
         powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
     }
 }
 
-void TMain::Timer4Timer() {
-    if (DecideExitCheck(Text(controls_.Edit6), Now(), application_.Formats()) ==
+void MainWindow::OnExitCheck() {
+    if (DecideExitCheck(Text(controls_.exitTimeField), Now(), application_.Formats()) ==
         ExitDecision::Close) {
         application_.Terminate();
     }
 }
 
-void TMain::TrayIconMessage(WPARAM /*wParam*/, LPARAM lParam) {
+void MainWindow::OnNotificationIcon(WPARAM /*wParam*/, LPARAM lParam) {
     if (lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) application_.ShowMainWindow();
 }
 
-TimeOfDay TMain::Now() const {
+TimeOfDay MainWindow::Now() const {
     return CurrentTimeOfDay(clock_.Now());
 }
 
-LRESULT TMain::OnCreate() {
+LRESULT MainWindow::OnCreate() {
     dpi_ = WindowDpi(hwnd_);
     scrollArea_.Attach(hwnd_);
     runs_.Attach(hwnd_, kWmArchiverEnded);
@@ -130,89 +132,90 @@ LRESULT TMain::OnCreate() {
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     // Without its controls the window is of no use: its creation fails, and the program says why.
     if (!AllMade(controls_)) return -1;
-    ReportDoubleClicks(controls_.Edit2);
+    ReportDoubleClicks(controls_.shutdownTimeField);
     LayOutMainWindow(hwnd_, dpi_, look_, scrollArea_);
     timers_.Start(hwnd_);  // the timers count from the window's creation
     return 0;
 }
 
-void TMain::OnDestroy() {
-    Run(ReportChannel::General, &TMain::FormDestroy);
+void MainWindow::OnDestroy() {
+    Dispatch(ReportChannel::General, &MainWindow::RemoveNotificationIcon);
     timers_.Stop(hwnd_);
     runs_.Release();
 }
 
-void TMain::OnTimer(UINT_PTR id) {
+void MainWindow::OnTimer(UINT_PTR id) {
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
     if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
     for (const CheckRow& check : Checks()) {
-        if (check.timer == id && timers_.On(id)) Run(check.channel, check.handler);
+        if (check.timer == id && timers_.On(id)) Dispatch(check.channel, check.handler);
     }
     // A run whose end went unannounced still lets the guard go at the next tick.
     FollowRuns();
 }
 
-void TMain::OnCommand(WPARAM wParam, LPARAM lParam) {
+void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     struct Command {
         HWND control;
         WORD code;
         ReportChannel channel;
-        void (TMain::*handler)();
+        void (MainWindow::*handler)();
     };
     const Command commands[] = {
-        {controls_.SpeedButton1, BN_CLICKED, ReportChannel::General, &TMain::SpeedButton1Click},
-        {controls_.SpeedButton2, BN_CLICKED, ReportChannel::General, &TMain::SpeedButton2Click},
-        {controls_.Edit2, kNotifyDoubleClicked, ReportChannel::General, &TMain::Edit2DblClick}};
+        {controls_.hideButton, BN_CLICKED, ReportChannel::General, &MainWindow::OnHide},
+        {controls_.backupNowButton, BN_CLICKED, ReportChannel::General, &MainWindow::OnBackupNow},
+        {controls_.shutdownTimeField, kNotifyDoubleClicked, ReportChannel::General,
+         &MainWindow::OnShutdownTimeDoubleClick}};
     auto* const control = reinterpret_cast<HWND>(lParam);
     for (const Command& command : commands) {
         if (control && control == command.control && HIWORD(wParam) == command.code)
-            Run(command.channel, command.handler);
+            Dispatch(command.channel, command.handler);
     }
 }
 
-void TMain::OnDrawItem(const DRAWITEMSTRUCT& item) const {
-    if (item.hwndItem == controls_.Label7) {
-        look_.DrawStatusLine(item, Text(controls_.Label7));
-    } else if (item.hwndItem == controls_.Image1) {
+void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) const {
+    if (item.hwndItem == controls_.statusLine) {
+        look_.DrawStatusLine(item, Text(controls_.statusLine));
+    } else if (item.hwndItem == controls_.picture) {
         look_.DrawPicture(item);
     }
 }
 
-void TMain::OnActivate(WPARAM wParam) {
+void MainWindow::OnActivate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
     } else if (!HIWORD(wParam)) {
-        // The field that had the focus gets it back; Edit1 at the first activation.
-        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : controls_.Edit1);
+        // The field that had the focus gets it back; backupTimeField at the first activation.
+        SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : controls_.backupTimeField);
     }
 }
 
-bool TMain::OnSysCommand(WPARAM wParam) {
+bool MainWindow::OnSysCommand(WPARAM wParam) {
     // Minimising sends the whole program to its taskbar button; the window is not maximised.
     if ((wParam & 0xFFF0) == SC_MINIMIZE) application_.Minimize();
     return (wParam & 0xFFF0) == SC_MINIMIZE || (wParam & 0xFFF0) == SC_MAXIMIZE;
 }
 
-void TMain::OnDpiChanged(int dpi, const RECT& suggested) {
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     dpi_ = dpi;
     MoveToNewDpi(hwnd_, dpi_, suggested, look_, scrollArea_);
 }
 
-LRESULT TMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     // The program's own messages, each a handler of its own.
     struct Handled {
         UINT message;
         ReportChannel channel;
-        void (TMain::*handler)(WPARAM, LPARAM);
+        void (MainWindow::*handler)(WPARAM, LPARAM);
     };
     static constexpr Handled kHandled[] = {
-        {kWmTrayIcon, ReportChannel::General, &TMain::TrayIconMessage},
-        {kWmArchiverEnded, ReportChannel::General, &TMain::ArchiverEnded}};
+        {kWmTrayIcon, ReportChannel::General, &MainWindow::OnNotificationIcon},
+        {kWmArchiverEnded, ReportChannel::General, &MainWindow::OnArchiverEnded}};
     for (const Handled& handled : kHandled) {
         if (handled.message != message) continue;
-        Run(handled.channel, handled.handler, wParam, lParam);
+        Dispatch(handled.channel, handled.handler, wParam, lParam);
         return 0;
     }
     switch (message) {

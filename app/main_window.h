@@ -1,4 +1,4 @@
-// The main window TMain: the six fields, the two buttons, the status line, the picture, the
+// The main window MainWindow: the six fields, the two buttons, the status line, the picture, the
 // three check timers and the notification icon, with the handlers that join the rules
 // of core/ to what platform/ does.
 #pragma once
@@ -45,39 +45,40 @@ struct MainServices {
     Timers& timers;
 };
 
-class TMain : public WindowBase<TMain> {
+class MainWindow : public WindowBase<MainWindow> {
   public:
-    // Creates the window with its controls and timers, then runs FormCreate; a failure there
+    // Creates the window with its controls and timers, then runs LoadSettings; a failure there
     // is reported and the window is created all the same. Throws when no window can be made.
-    TMain(Application& application, const MainServices& services);
-    ~TMain();
-    TMain(const TMain&) = delete;
-    TMain& operator=(const TMain&) = delete;
+    MainWindow(Application& application, const MainServices& services);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
-    // Destroys the window: FormDestroy runs, the controls and timers go with it.
+    // Destroys the window: RemoveNotificationIcon runs, the controls and timers go with it.
     void Destroy();
 
     // The three periodic checks, in the order their timers are set.
     static const CheckTimers::Rows& Checks();
 
   private:
-    friend class WindowBase<TMain>;
+    friend class WindowBase<MainWindow>;
 
     // Event handlers.
-    void FormCreate();
-    void FormDestroy();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void Edit2DblClick();
-    void Timer2Timer();
-    void Timer3Timer();
-    void Timer4Timer();
-    void TrayIconMessage(WPARAM wParam, LPARAM lParam);
-    void ArchiverEnded(WPARAM runId, LPARAM /*unused*/);
+    void LoadSettings();
+    void RemoveNotificationIcon();
+    void OnHide();
+    void OnBackupNow();
+    void OnShutdownTimeDoubleClick();
+    void OnShutdownCheck();
+    void OnBackupCheck();
+    void OnExitCheck();
+    void OnNotificationIcon(WPARAM wParam, LPARAM lParam);
+    void OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
 
     // Calls a handler; what escapes it is reported on `channel`.
     template <typename... Arguments>
-    void Run(ReportChannel channel, void (TMain::*handler)(Arguments...), Arguments... arguments) {
+    void Dispatch(ReportChannel channel, void (MainWindow::*handler)(Arguments...),
+                  Arguments... arguments) {
         application_.Invoke(channel, [&] { (this->*handler)(arguments...); });
     }
 

@@ -1,6 +1,6 @@
 // The main window's backups: "Backup now", the backup check and its day, the end of a run, and
 // the status line with the icon's tip that follows it.
-#include "fmMain.h"
+#include "main_window.h"
 
 #include <stdexcept>
 
@@ -9,10 +9,10 @@
 
 namespace kelvray {
 
-void TMain::SpeedButton2Click() {
+void MainWindow::OnBackupNow() {
     if (application_.Confirm("To process backup") != ConfirmAnswer::Yes) return;
-    const std::string destination = Text(controls_.Edit4);
-    const std::string source = Text(controls_.Edit3);
+    const std::string destination = Text(controls_.destinationField);
+    const std::string source = Text(controls_.sourceField);
     // A run that started while the question was open is writing the archive already.
     if (source.empty() || destination.empty() || runs_.AnyRunning()) return;
     try {
@@ -26,10 +26,10 @@ void TMain::SpeedButton2Click() {
     FollowRuns();
 }
 
-void TMain::Timer3Timer() {
-    const std::string backupTime = Text(controls_.Edit1);
-    const std::string source = Text(controls_.Edit3);
-    const std::string destination = Text(controls_.Edit4);
+void MainWindow::OnBackupCheck() {
+    const std::string backupTime = Text(controls_.backupTimeField);
+    const std::string source = Text(controls_.sourceField);
+    const std::string destination = Text(controls_.destinationField);
     const RegionalFormats& formats = application_.Formats();
     switch (day_.Check(backupTime, source, destination, Now(), runs_.AnyRunning(), formats)) {
         case BackupStep::None:
@@ -56,7 +56,7 @@ void TMain::Timer3Timer() {
     }
 }
 
-void TMain::ArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
+void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
     const std::optional<BackupRuns::End> end = runs_.TakeEnded(static_cast<std::uint32_t>(runId));
     FollowRuns();
     if (!end) return;
@@ -66,34 +66,35 @@ void TMain::ArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
                                  ArchiverExitFailureText(end->exitCode));
 }
 
-void TMain::SetStatus(BackupStatus status, TimeOfDay time) {
+void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {
     status_ = BackupStatusText(status, LongTimeText(time, application_.Formats()));
-    look_.SetStatus(controls_.Label7, status == BackupStatus::Finished, status_);
+    look_.SetStatus(controls_.statusLine, status == BackupStatus::Finished, status_);
     notificationIcon_.SetTip(TipText());
 }
 
-void TMain::RenewDay() {
+void MainWindow::RenewDay() {
     const std::optional<BackupDay::Renewal> renewal =
-        day_.Renew(clock_.Now(), Text(controls_.Edit4));
+        day_.Renew(clock_.Now(), Text(controls_.destinationField));
     if (!renewal) return;
-    if (renewal->destination) SetWindowTextA(controls_.Edit4, renewal->destination->c_str());
+    if (renewal->destination)
+        SetWindowTextA(controls_.destinationField, renewal->destination->c_str());
     // Yesterday's outcome does not describe today.
     status_.clear();
-    look_.SetStatus(controls_.Label7, true, status_);
+    look_.SetStatus(controls_.statusLine, true, status_);
     notificationIcon_.SetTip(TipText());
 }
 
-void TMain::FollowRuns() {
+void MainWindow::FollowRuns() {
     runs_.FollowRuns();
     // One archiver at a time: two writing one archive make one of them fail.
-    EnableWindow(controls_.SpeedButton2, !runs_.AnyRunning());
+    EnableWindow(controls_.backupNowButton, !runs_.AnyRunning());
 }
 
-std::vector<std::string_view> TMain::EmptyFieldLabels(const std::string& source,
-                                                      const std::string& destination) {
+std::vector<std::string_view> MainWindow::EmptyFieldLabels(const std::string& source,
+                                                           const std::string& destination) {
     std::vector<std::string_view> labels;
-    if (source.empty()) labels.emplace_back(LayoutText(kIdLabel3));
-    if (destination.empty()) labels.emplace_back(LayoutText(kIdLabel4));
+    if (source.empty()) labels.emplace_back(LayoutText(kIdSourceLabel));
+    if (destination.empty()) labels.emplace_back(LayoutText(kIdDestinationLabel));
     return labels;
 }
 
