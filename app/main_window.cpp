@@ -97,7 +97,7 @@ void MainWindow::OnShutdownTimeDoubleClick() {
 
 void MainWindow::OnShutdownCheck() {
     const ShutdownDecision decision = DecideShutdownCheck(
-        Text(controls_.shutdownTimeField), Text(controls_.notShutdownAfterField), Now(),
+        WindowText(controls_.shutdownTimeField), WindowText(controls_.notShutdownAfterField), Now(),
         runs_.AnyRunning(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
@@ -107,7 +107,7 @@ void MainWindow::OnShutdownCheck() {
 }
 
 void MainWindow::OnExitCheck() {
-    if (DecideExitCheck(Text(controls_.exitTimeField), Now(), application_.Formats()) ==
+    if (DecideExitCheck(WindowText(controls_.exitTimeField), Now(), application_.Formats()) ==
         ExitDecision::Close) {
         application_.Terminate();
     }
@@ -176,7 +176,7 @@ void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) const {
     if (item.hwndItem == controls_.statusLine) {
-        look_.DrawStatusLine(item, Text(controls_.statusLine));
+        look_.DrawStatusLine(item, WindowText(controls_.statusLine));
     } else if (item.hwndItem == controls_.picture) {
         look_.DrawPicture(item);
     }

@@ -111,7 +111,6 @@ class MainWindow : public WindowBase<MainWindow> {
                                                           const std::string& destination);
     TimeOfDay Now() const;
     int Scale(int value) const { return ScaleForDpi(value, dpi_); }
-    static std::string Text(HWND control) { return WindowText(control); }
 
     Application& application_;
     PowerOff& powerOff_;

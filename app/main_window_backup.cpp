@@ -11,8 +11,8 @@ namespace kelvray {
 
 void MainWindow::OnBackupNow() {
     if (application_.Confirm("To process backup") != ConfirmAnswer::Yes) return;
-    const std::string destination = Text(controls_.destinationField);
-    const std::string source = Text(controls_.sourceField);
+    const std::string destination = WindowText(controls_.destinationField);
+    const std::string source = WindowText(controls_.sourceField);
     // A run that started while the question was open is writing the archive already.
     if (source.empty() || destination.empty() || runs_.AnyRunning()) return;
     try {
@@ -27,9 +27,9 @@ void MainWindow::OnBackupNow() {
 }
 
 void MainWindow::OnBackupCheck() {
-    const std::string backupTime = Text(controls_.backupTimeField);
-    const std::string source = Text(controls_.sourceField);
-    const std::string destination = Text(controls_.destinationField);
+    const std::string backupTime = WindowText(controls_.backupTimeField);
+    const std::string source = WindowText(controls_.sourceField);
+    const std::string destination = WindowText(controls_.destinationField);
     const RegionalFormats& formats = application_.Formats();
     switch (day_.Check(backupTime, source, destination, Now(), runs_.AnyRunning(), formats)) {
         case BackupStep::None:
@@ -74,7 +74,7 @@ void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {
 
 void MainWindow::RenewDay() {
     const std::optional<BackupDay::Renewal> renewal =
-        day_.Renew(clock_.Now(), Text(controls_.destinationField));
+        day_.Renew(clock_.Now(), WindowText(controls_.destinationField));
     if (!renewal) return;
     if (renewal->destination)
         SetWindowTextA(controls_.destinationField, renewal->destination->c_str());
