@@ -42,9 +42,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         claim.ShowRunningCopy();
         return 0;
     }
-    // The regional formats and the platform identifier come before anything else.
+    // The regional formats come before anything else.
     RegionalFormats formats = LoadRegionalFormats();
-    const std::uint32_t platformIdentifier = QueryPlatformIdentifier();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     try {
@@ -52,7 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
-        WindowsPowerOff powerOff(platformIdentifier);
+        WindowsPowerOff powerOff;
         WindowsNotificationIconShell shell;
         WindowsArchiverRuns archiver;
         WindowsSessionGuard session;
