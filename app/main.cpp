@@ -12,6 +12,7 @@
 #include "kelvray/settings_file.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/failure_text.h"
@@ -58,8 +59,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const WindowsClock clock;
         const WindowsSettingsSource settings;
         WindowsTimers timers;
-        MainWindow main(application,
-                        MainServices{powerOff, shell, archiver, session, clock, settings, timers});
+        const WindowsDestinationDrives drives;
+        MainWindow main(application, MainServices{powerOff, shell, archiver, session, clock,
+                                                  settings, timers, drives});
         claim.Publish(application.Handle());
         application.RunMessageLoop(StartupShowCommand());
         main.Destroy();

@@ -73,8 +73,8 @@ class MainWindowFixture : public ::testing::Test {
                                                      [] { return FormatsAfterChange(); });
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
-            *application_,
-            MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_, timers_});
+            *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
+                                        timers_, drives_});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);
@@ -157,6 +157,7 @@ class MainWindowFixture : public ::testing::Test {
     FixedClock clock_;
     FixedSettings settings_;
     RecordingTimers timers_;
+    FixedDrives drives_;
     int expectedPowerOffs_ = 0;
     // What a change of regional settings loads.
     static RegionalFormats& FormatsAfterChange() {

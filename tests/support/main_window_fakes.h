@@ -1,6 +1,6 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
-// power-off's Windows calls, the archiver runs, the session guard, the timers, a clock that stands
-// where the test sets it, and settings as the file would give them.
+// power-off's Windows calls, the archiver runs, the session guard, the timers, the destination's
+// drive, a clock that stands where the test sets it, and settings as the file would give them.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +14,7 @@
 #include "kelvray/backup_command.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
@@ -143,6 +144,23 @@ class RecordingTimers : public Timers {
     }
     void Kill(HWND, UINT_PTR id) override { calls.push_back("kill " + std::to_string(id)); }
     std::vector<std::string> calls;
+};
+
+// Drives that are there unless the test names them missing, and a process elevated or not; each
+// question is kept ("root Q", "elevated").
+class FixedDrives : public DestinationDrives {
+  public:
+    bool RootMissing(char drive) const override {
+        questions.push_back(std::string("root ") + drive);
+        return missingDrives.find(drive) != std::string::npos;
+    }
+    bool Elevated() const override {
+        questions.emplace_back("elevated");
+        return elevated;
+    }
+    std::string missingDrives;  // the letters of the drives whose root is not there
+    bool elevated = false;
+    mutable std::vector<std::string> questions;
 };
 
 class FixedClock : public Clock {
