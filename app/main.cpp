@@ -31,18 +31,27 @@ int StartupShowCommand() {
     return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
+// A window station without visible display surfaces (session 0, where a task runs whether the user
+// is logged on or not) would hold the box unseen, and this copy with it, for ever.
+void ShowHandOverReport(const char* text) {
+    USEROBJECTFLAGS flags{};
+    if (GetUserObjectInformationA(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags,
+                                  nullptr) &&
+        !(flags.dwFlags & WSF_VISIBLE))
+        return;
+    MessageBoxA(nullptr, text, kelvray::kApplicationTitle,
+                MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
     using namespace kelvray;
     // A second copy on the same settings file would run the same backups into the same archive:
-    // it shows the first copy's window instead, without reading the file.
+    // it shows the first copy's window instead, or says why it cannot, without reading the file.
     SettingsFileClaim claim(kSettingsFileName);
-    if (claim.HeldByAnotherCopy()) {
-        claim.ShowRunningCopy();
-        return 0;
-    }
+    if (claim.HandOver(&ShowHandOverReport)) return 0;
     // The regional formats come before anything else.
     RegionalFormats formats = LoadRegionalFormats();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
