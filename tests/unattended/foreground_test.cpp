@@ -2,6 +2,7 @@
 // window is in front again with the field that had the focus; a report opened while the window
 // is hidden comes to the front, and the window brought back shows the report in front of it;
 // a second copy on the same settings file shows the first copy's window and ends.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,10 @@ struct ForeignClaimCase {
     const char* descriptor;  // the claim's security, as SDDL
     bool recordReadable;
 };
+
+void PrintTo(const ForeignClaimCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ForeignClaimTest : public UnattendedFixture<::testing::TestWithParam<ForeignClaimCase>> {};
 
