@@ -12,6 +12,7 @@
 #include "kelvray/settings_file.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/failure_text.h"
@@ -30,21 +31,29 @@ int StartupShowCommand() {
     return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
+// A window station without visible display surfaces (session 0, where a task runs whether the user
+// is logged on or not) would hold the box unseen, and this copy with it, for ever.
+void ShowHandOverReport(const char* text) {
+    USEROBJECTFLAGS flags{};
+    if (GetUserObjectInformationA(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags,
+                                  nullptr) &&
+        !(flags.dwFlags & WSF_VISIBLE))
+        return;
+    MessageBoxA(nullptr, text, kelvray::kApplicationTitle,
+                MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
     using namespace kelvray;
     // A second copy on the same settings file would run the same backups into the same archive:
-    // it shows the first copy's window instead, without reading the file.
+    // it shows the first copy's window instead, or says why it cannot, without reading the file.
     SettingsFileClaim claim(kSettingsFileName);
-    if (claim.HeldByAnotherCopy()) {
-        claim.ShowRunningCopy();
-        return 0;
-    }
-    // The regional formats and the platform identifier come before anything else.
+    if (claim.HandOver(&ShowHandOverReport)) return 0;
+    // The regional formats come before anything else.
     RegionalFormats formats = LoadRegionalFormats();
-    const std::uint32_t platformIdentifier = QueryPlatformIdentifier();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     try {
@@ -52,15 +61,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
-        WindowsPowerOff powerOff(platformIdentifier);
+        WindowsPowerOff powerOff;
         WindowsNotificationIconShell shell;
         WindowsArchiverRuns archiver;
         WindowsSessionGuard session;
         const WindowsClock clock;
         const WindowsSettingsSource settings;
         WindowsTimers timers;
-        MainWindow main(application,
-                        MainServices{powerOff, shell, archiver, session, clock, settings, timers});
+        const WindowsDestinationDrives drives;
+        MainWindow main(application, MainServices{powerOff, shell, archiver, session, clock,
+                                                  settings, timers, drives});
         claim.Publish(application.Handle());
         application.RunMessageLoop(StartupShowCommand());
         main.Destroy();

@@ -26,6 +26,7 @@ const CheckTimers::Rows& MainWindow::Checks() {
 MainWindow::MainWindow(Application& application, const MainServices& services)
     : application_(application),
       powerOff_(services.powerOff),
+      drives_(services.drives),
       clock_(services.clock),
       settings_(services.settings),
       timers_(services.timers, Checks()),

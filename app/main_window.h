@@ -15,6 +15,7 @@
 #include "kelvray/backup_day.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
@@ -43,6 +44,7 @@ struct MainServices {
     const Clock& clock;
     const SettingsSource& settings;
     Timers& timers;
+    const DestinationDrives& drives;
 };
 
 class MainWindow : public WindowBase<MainWindow> {
@@ -114,6 +116,7 @@ class MainWindow : public WindowBase<MainWindow> {
 
     Application& application_;
     PowerOff& powerOff_;
+    const DestinationDrives& drives_;
     const Clock& clock_;
     const SettingsSource& settings_;
     CheckTimers timers_;

@@ -50,7 +50,9 @@ void MainWindow::OnBackupCheck() {
             FollowRuns();
             if (launched) return;
             SetStatus(BackupStatus::Fail, Now());
-            application_.ShowFailure(ReportChannel::BackupCheck, runs_.LaunchFailureText());
+            application_.ShowFailure(
+                ReportChannel::BackupCheck,
+                BackupFailureText(runs_.LaunchFailureText(), destination, drives_));
             return;
         }
     }
@@ -62,8 +64,10 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
     if (!end) return;
     SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());
     if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
-        application_.ShowFailure(ReportChannel::BackupCheck,
-                                 ArchiverExitFailureText(end->exitCode));
+        application_.ShowFailure(
+            ReportChannel::BackupCheck,
+            BackupFailureText(ArchiverExitFailureText(end->exitCode),
+                              WindowText(controls_.destinationField), drives_));
 }
 
 void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {

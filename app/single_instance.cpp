@@ -1,5 +1,6 @@
-// One copy per settings file, through a named shared record that holds the first copy's process
-// and application window.
+// One copy per settings file: a mutex in the global namespace carries the claim across sessions,
+// and a section of the session's own holds the first copy's process and application window for
+// the show request.
 #include "single_instance.h"
 #include "window_messages.h"
 
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace kelvray {
-
-struct SettingsFileClaim::Record {
-    volatile LONG processId;
-    volatile LONG64 window;  // the application window, 0 until it exists
-};
-
 namespace {
 
 // The full path of the file, its long form where the file exists (a short 8.3 name and the long
@@ -42,7 +37,13 @@ std::string FullPath(const char* fileName) {
     return path;
 }
 
-// The SID of the user this process runs for, as text; empty when it cannot be read.
+ClaimObjects& WindowsObjects() {
+    static WindowsClaimObjects objects;
+    return objects;
+}
+
+}  // namespace
+
 std::string UserSidText() {
     HANDLE rawToken = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return {};
@@ -60,38 +61,41 @@ std::string UserSidText() {
     return sid;
 }
 
-// The claim's security: full access for the user's own copies, and a medium mandatory label, so
-// that an ordinary copy can open the claim of an elevated one (Task Scheduler's "with highest
-// privileges"): with the system's default, the elevated copy's object grants the user nothing
-// and is labelled high. Null, for the default, where the descriptor cannot be made.
-class ClaimSecurity {
-  public:
-    ClaimSecurity() {
-        const std::string sid = UserSidText();
-        if (sid.empty()) return;
-        for (const std::string& text :
-             {"D:P(A;;GA;;;" + sid + ")S:(ML;;NW;;;ME)", "D:P(A;;GA;;;" + sid + ")"}) {
-            // Without mandatory labels (Windows XP) the label is not understood: the DACL alone.
-            if (ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1,
-                                                                     &descriptor_, nullptr))
-                break;
-        }
-        attributes_.nLength = sizeof attributes_;
-        attributes_.lpSecurityDescriptor = descriptor_;
+// With the system's default, an elevated copy's objects grant the user nothing and are labelled
+// high, so an ordinary copy could neither open nor read them (Task Scheduler's "with highest
+// privileges" makes such a copy). The same user's copies in other sessions open the mutex too.
+ClaimSecurity::ClaimSecurity() {
+    const std::string sid = UserSidText();
+    if (sid.empty()) return;
+    for (const std::string& text :
+         {"D:P(A;;GA;;;" + sid + ")S:(ML;;NW;;;ME)", "D:P(A;;GA;;;" + sid + ")"}) {
+        // Without mandatory labels (Windows XP) the label is not understood: the DACL alone.
+        if (ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1,
+                                                                 &descriptor_, nullptr))
+            break;
     }
-    ~ClaimSecurity() { LocalFree(descriptor_); }
-    ClaimSecurity(const ClaimSecurity&) = delete;
-    ClaimSecurity& operator=(const ClaimSecurity&) = delete;
-    SECURITY_ATTRIBUTES* Attributes() { return descriptor_ ? &attributes_ : nullptr; }
+    attributes_.nLength = sizeof attributes_;
+    attributes_.lpSecurityDescriptor = descriptor_;
+}
 
-  private:
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
-    SECURITY_ATTRIBUTES attributes_{};
-};
+ClaimObjects::Made WindowsClaimObjects::MakeSection(const std::string& name,
+                                                    SECURITY_ATTRIBUTES* security, DWORD size) {
+    const HANDLE handle =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, security, PAGE_READWRITE, 0, size, name.c_str());
+    return {handle, GetLastError()};
+}
 
-}  // namespace
+HANDLE WindowsClaimObjects::OpenSectionForReading(const std::string& name) {
+    return OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
+}
 
-std::string ClaimName(const std::string& fullPath) {
+ClaimObjects::Made WindowsClaimObjects::MakeMutex(const std::string& name,
+                                                  SECURITY_ATTRIBUTES* security) {
+    const HANDLE handle = CreateMutexA(security, FALSE, name.c_str());
+    return {handle, GetLastError()};
+}
+
+ClaimNames ClaimNamesOf(const std::string& fullPath) {
     std::string upper = fullPath;
     if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     // A path can be longer than an object name may be, so the name carries its hash (FNV-1a).
@@ -101,46 +105,79 @@ std::string ClaimName(const std::string& fullPath) {
         hash *= 1099511628211ULL;
     }
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string name = "Local\\kelvray-settings-0000000000000000";
+    std::string name = "kelvray-settings-0000000000000000";
     for (std::size_t i = name.size(); hash != 0; hash >>= 4) name[--i] = kDigits[hash & 0xF];
-    return name;
+    // A mutex may stand in the global namespace without a privilege; a section may not.
+    return {"Global\\" + name, "Local\\" + name};
 }
 
-std::string ClaimNameFor(const char* settingsFile) {
-    return ClaimName(FullPath(settingsFile));
+ClaimNames ClaimNamesFor(const char* settingsFile) {
+    return ClaimNamesOf(FullPath(settingsFile));
 }
 
-SettingsFileClaim::SettingsFileClaim(const char* settingsFile) {
-    const std::string name = ClaimNameFor(settingsFile);
+SettingsFileClaim::SettingsFileClaim(const char* settingsFile)
+    : SettingsFileClaim(settingsFile, WindowsObjects()) {}
+
+SettingsFileClaim::SettingsFileClaim(const char* settingsFile, ClaimObjects& objects) {
+    const ClaimNames names = ClaimNamesFor(settingsFile);
     ClaimSecurity security;
-    mapping_.reset(CreateFileMappingA(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE,
-                                      0, sizeof(Record), name.c_str()));
-    if (!mapping_) {
-        // The name is there but this copy may not write to it: another copy holds it, one that
-        // runs with other rights (elevated, or made before its security was set). It is asked
-        // to show itself where the record can be read; this copy never runs beside it.
-        if (GetLastError() != ERROR_ACCESS_DENIED) return;  // no claim can be made: run
-        heldByAnother_ = true;
-        mapping_.reset(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()));
+    const ClaimObjects::Made section =
+        objects.MakeSection(names.section, security.Attributes(), sizeof(ClaimRecord));
+    mapping_.reset(section.handle);
+    if (!mapping_ && section.error == ERROR_ACCESS_DENIED) {
+        // The name is there but this copy may not write to it: another copy of this session
+        // holds it, one that runs with other rights (elevated, or made before its security was
+        // set). It is asked to show itself where the record can be read; this copy never runs
+        // beside it.
+        holder_ = Holder::CopyInThisSession;
+        mapping_.reset(objects.OpenSectionForReading(names.section));
         if (mapping_) {
-            record_.reset(static_cast<Record*>(
-                MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, sizeof(Record))));
+            record_.reset(static_cast<ClaimRecord*>(
+                MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, sizeof(ClaimRecord))));
         }
         return;
     }
-    heldByAnother_ = GetLastError() == ERROR_ALREADY_EXISTS;
-    record_.reset(static_cast<Record*>(
-        MapViewOfFile(mapping_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Record))));
-    if (record_ && !heldByAnother_) {
-        InterlockedExchange(&record_->processId, static_cast<LONG>(GetCurrentProcessId()));
+    if (mapping_) {
+        record_.reset(static_cast<ClaimRecord*>(
+            MapViewOfFile(mapping_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ClaimRecord))));
     }
+    if (mapping_ && section.error == ERROR_ALREADY_EXISTS) {
+        holder_ = Holder::CopyInThisSession;
+        return;
+    }
+    // The first copy of this session: the mutex tells whether a copy of another session holds
+    // the file. The first copy of each session makes its section before it asks for the mutex,
+    // so a copy that finds the mutex held and made its session's section itself is not in the
+    // holder's session.
+    const ClaimObjects::Made mutex = objects.MakeMutex(names.mutex, security.Attributes());
+    mutex_.reset(mutex.handle);
+    if (mutex.error == ERROR_ALREADY_EXISTS || (!mutex_ && mutex.error == ERROR_ACCESS_DENIED)) {
+        holder_ = Holder::CopyInAnotherSession;
+        return;
+    }
+    // Held by this copy, or no claim could be made at all: it runs.
+    if (record_) InterlockedExchange(&record_->processId, static_cast<LONG>(GetCurrentProcessId()));
 }
 
 void SettingsFileClaim::Publish(HWND applicationWindow) {
-    if (record_ && !heldByAnother_) {
+    if (record_ && holder_ == Holder::ThisCopy) {
         InterlockedExchange64(&record_->window,
                               static_cast<LONG64>(reinterpret_cast<INT_PTR>(applicationWindow)));
     }
+}
+
+bool SettingsFileClaim::HandOver(const std::function<void(const char* text)>& report) const {
+    switch (holder_) {
+        case Holder::ThisCopy:
+            return false;
+        case Holder::CopyInThisSession:
+            ShowRunningCopy();
+            return true;
+        case Holder::CopyInAnotherSession:
+            report(kAnotherSessionText);
+            return true;
+    }
+    return false;
 }
 
 void SettingsFileClaim::ShowRunningCopy() const {

@@ -1,46 +1,114 @@
-// One copy of the program per settings file: a second copy started on the same file (the same
-// full path, letter case ignored) brings the first copy's window to the front and ends.
+// One copy of the program per settings file (the same full path, letter case ignored), across the
+// sessions of this PC: a second copy in the first copy's session brings that copy's window to the
+// front and ends; one in another session cannot show that window, so it says so and ends.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "kelvray/platform/win32_handles.h"
+#include "kelvray/second_copy_text.h"
 
 namespace kelvray {
 
+// What a later copy finds: which process holds the claim and its application window, 0 until
+// that window exists.
+struct ClaimRecord {
+    volatile LONG processId;
+    volatile LONG64 window;
+};
+
+// The names of a settings file's claim: the mutex that carries it across sessions, and the
+// session's own section that holds the record.
+struct ClaimNames {
+    std::string mutex;    // "Global\..."
+    std::string section;  // "Local\..."
+};
+
+// The named objects of a claim, made through these calls so that a test can answer for Windows.
+class ClaimObjects {
+  public:
+    // A handle (null when the call failed) with the thread's last error right after the call.
+    struct Made {
+        HANDLE handle;
+        DWORD error;
+    };
+    virtual ~ClaimObjects() = default;
+    // CreateFileMappingA of a page-file section of `size` bytes.
+    virtual Made MakeSection(const std::string& name, SECURITY_ATTRIBUTES* security,
+                             DWORD size) = 0;
+    // OpenFileMappingA for reading.
+    virtual HANDLE OpenSectionForReading(const std::string& name) = 0;
+    // CreateMutexA, not owned.
+    virtual Made MakeMutex(const std::string& name, SECURITY_ATTRIBUTES* security) = 0;
+};
+
+class WindowsClaimObjects final : public ClaimObjects {
+  public:
+    Made MakeSection(const std::string& name, SECURITY_ATTRIBUTES* security, DWORD size) override;
+    HANDLE OpenSectionForReading(const std::string& name) override;
+    Made MakeMutex(const std::string& name, SECURITY_ATTRIBUTES* security) override;
+};
+
 class SettingsFileClaim {
   public:
+    enum class Holder { ThisCopy, CopyInThisSession, CopyInAnotherSession };
+
     // Claims `settingsFile` (a name relative to the current folder) for this process.
     explicit SettingsFileClaim(const char* settingsFile);
+    SettingsFileClaim(const char* settingsFile, ClaimObjects& objects);
     SettingsFileClaim(const SettingsFileClaim&) = delete;
     SettingsFileClaim& operator=(const SettingsFileClaim&) = delete;
     ~SettingsFileClaim() = default;
 
-    // Whether another copy holds the claim already.
-    bool HeldByAnotherCopy() const { return heldByAnother_; }
+    Holder HeldBy() const { return holder_; }
 
     // Tells later copies which window to ask (the first copy, once its window exists).
     void Publish(HWND applicationWindow);
 
-    // In a later copy: asks the first copy to show its window, waiting a while for that window
-    // to exist when the first copy is still starting.
-    void ShowRunningCopy() const;
+    // In a later copy: hands over to the copy that holds the claim and returns true, this copy
+    // then to end. In the same session the first copy is asked to show its window; from another
+    // session `report` is given kAnotherSessionText. False in the copy that holds the claim.
+    bool HandOver(const std::function<void(const char* text)>& report) const;
 
   private:
-    struct Record;
+    // Asks the first copy to show its window, waiting a while for that window to exist when the
+    // first copy is still starting.
+    void ShowRunningCopy() const;
+
+    HandleHolder mutex_;
     HandleHolder mapping_;
-    MappedView<Record> record_;
-    bool heldByAnother_ = false;
+    MappedView<ClaimRecord> record_;
+    Holder holder_ = Holder::ThisCopy;
 };
 
-// The name of the claim for a settings file's full path: the same for every spelling of the
-// path that differs only in letter case.
-std::string ClaimName(const std::string& fullPath);
+// The names of the claim for a settings file's full path: the same for every spelling of the path
+// that differs only in letter case.
+ClaimNames ClaimNamesOf(const std::string& fullPath);
 
-// The name of the claim that a copy started on `settingsFile` makes: the file's full, long path
-// from the current folder.
-std::string ClaimNameFor(const char* settingsFile);
+// The names of the claim that a copy started on `settingsFile` makes: from the file's full, long
+// path from the current folder.
+ClaimNames ClaimNamesFor(const char* settingsFile);
+
+// The security that both objects of a claim get: full access for the user's own copies, and a
+// medium mandatory label, so that an ordinary copy can open the claim of an elevated one.
+class ClaimSecurity {
+  public:
+    ClaimSecurity();
+    ~ClaimSecurity() { LocalFree(descriptor_); }
+    ClaimSecurity(const ClaimSecurity&) = delete;
+    ClaimSecurity& operator=(const ClaimSecurity&) = delete;
+    // Null, for the system's default, where the descriptor cannot be made.
+    SECURITY_ATTRIBUTES* Attributes() { return descriptor_ ? &attributes_ : nullptr; }
+
+  private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
+// The SID of the user this process runs for, as text; empty when it cannot be read.
+std::string UserSidText();
 
 }  // namespace kelvray

@@ -1,10 +1,11 @@
 // The texts of a backup's outcome: the status line, the icon's tip, and the failure report's
-// texts for a scheduled backup.
+// texts for a scheduled backup, with the word on a destination drive that is not there.
 #include "kelvray/archiver_outcome.h"
 
 #include <string>
 
 #include "kelvray/backup_command.h"
+#include "kelvray/failure_text.h"
 
 namespace kelvray {
 namespace {
@@ -55,6 +56,27 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
     std::string text =
         std::string("The archiver ") + kArchiverProgram + " ended with exit code " + code;
     if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);
+    return text;
+}
+
+std::optional<char> DestinationDriveLetter(std::string_view destination) {
+    if (destination.size() < 2 || destination[1] != ':') return std::nullopt;
+    const char letter = destination[0];
+    if (letter >= 'a' && letter <= 'z') return static_cast<char>(letter - 'a' + 'A');
+    if (letter >= 'A' && letter <= 'Z') return letter;
+    return std::nullopt;
+}
+
+std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated) {
+    std::string text = FailureReportText(failure);
+    text.append(" The destination's drive ").append(1, drive).append(": is not there.");
+    // Windows gives an elevated program a logon session of its own, in which the drive letters
+    // that the user mapped do not exist.
+    if (elevated) {
+        text.append(
+            " A program run as administrator does not see the drives that the user mapped; a "
+            "\\\\server\\share\\ path works for both.");
+    }
     return text;
 }
 

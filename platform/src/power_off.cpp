@@ -1,5 +1,6 @@
-// PowerOffComputer: the shutdown privilege enabled on the NT family, then the forced power-off
-// requested, every Windows call made through PowerOffCalls.
+// PowerOffComputer: the shutdown privilege enabled, then the forced power-off requested through
+// InitiateShutdownW or, where that cannot, ExitWindowsEx; every Windows call made through
+// PowerOffCalls.
 #include "kelvray/platform/power_off.h"
 
 namespace kelvray {
@@ -22,7 +23,7 @@ class TokenHolder {
 };
 
 // Windows refuses a power-off to a process whose token lacks the enabled shutdown privilege.
-// Failures here are not reported: the request that follows is made all the same.
+// Failures here are not reported: the requests that follow are made all the same.
 void EnableShutdownPrivilege(PowerOffCalls& system) {
     TokenHandle rawToken = nullptr;
     if (!system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &rawToken)) return;
@@ -43,7 +44,12 @@ void EnableShutdownPrivilege(PowerOffCalls& system) {
 }  // namespace
 
 bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls) {
-    if (calls.IsNtPlatform()) EnableShutdownPrivilege(calls);
+    EnableShutdownPrivilege(calls);
+    // No machine name: this computer; no message: nothing is shown before the power-off.
+    if (calls.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds, kForcedShutdownFlags,
+                              reason) == 0) {
+        return true;
+    }
     return calls.RequestExitWindows(flags, reason);
 }
 

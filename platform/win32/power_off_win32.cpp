@@ -1,8 +1,9 @@
-// The Windows calls behind PowerOffComputer, and the platform identifier asked once at start.
+// The Windows calls behind PowerOffComputer.
 #include <windows.h>
 
 #include <cstddef>
 
+#include "kelvray/platform/system_function.h"
 #include "kelvray/platform/windows_power_off.h"
 
 namespace kelvray {
@@ -23,27 +24,14 @@ static_assert(sizeof(TokenHandle) == sizeof(HANDLE));
 static_assert(kTokenAdjustPrivileges == TOKEN_ADJUST_PRIVILEGES && kTokenQuery == TOKEN_QUERY);
 static_assert(kSePrivilegeEnabled == SE_PRIVILEGE_ENABLED);
 static_assert(kEwxForce == EWX_FORCE && kEwxPowerOff == EWX_POWEROFF);
+static_assert(kShutdownForceOthers == SHUTDOWN_FORCE_OTHERS &&
+              kShutdownForceSelf == SHUTDOWN_FORCE_SELF && kShutdownPowerOff == SHUTDOWN_POWEROFF);
+static_assert(kShutdownCallMissing == ERROR_PROC_NOT_FOUND);
 static_assert(kShtdnReasonMajorOther == SHTDN_REASON_MAJOR_OTHER &&
               kShtdnReasonMinorOther == SHTDN_REASON_MINOR_OTHER &&
               kShtdnReasonFlagPlanned == SHTDN_REASON_FLAG_PLANNED);
 
 }  // namespace
-
-std::uint32_t QueryPlatformIdentifier() {
-    OSVERSIONINFOA info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    // Deprecated in newer SDKs, but the platform identifier is all that is asked, and it is
-    // reported truthfully whatever version the manifest declares.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const BOOL ok = ::GetVersionExA(&info);
-#pragma GCC diagnostic pop
-    return ok ? info.dwPlatformId : 0;
-}
-
-bool WindowsPowerOffCalls::IsNtPlatform() const {
-    return platformIdentifier_ == VER_PLATFORM_WIN32_NT;
-}
 
 bool WindowsPowerOffCalls::OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) {
     HANDLE handle = nullptr;
@@ -71,6 +59,21 @@ void WindowsPowerOffCalls::AdjustPrivileges(TokenHandle token, bool disableAllPr
 
 void WindowsPowerOffCalls::CloseToken(TokenHandle token) {
     ::CloseHandle(token);
+}
+
+std::uint32_t WindowsPowerOffCalls::RequestShutdown(const wchar_t* machineName,
+                                                    const wchar_t* message,
+                                                    std::uint32_t gracePeriod, std::uint32_t flags,
+                                                    std::uint32_t reason) {
+    // InitiateShutdownW is there from Windows Vista on; advapi32 is loaded already for the
+    // privilege steps.
+    using InitiateShutdownFunction = DWORD(WINAPI*)(LPWSTR, LPWSTR, DWORD, DWORD, DWORD);
+    const auto initiateShutdown =
+        LoadedSystemFunction<InitiateShutdownFunction>("advapi32.dll", "InitiateShutdownW");
+    if (!initiateShutdown) return kShutdownCallMissing;
+    // Windows takes the texts through non-const pointers but only reads them.
+    return initiateShutdown(const_cast<LPWSTR>(machineName), const_cast<LPWSTR>(message),
+                            gracePeriod, flags, reason);
 }
 
 bool WindowsPowerOffCalls::RequestExitWindows(std::uint32_t flags, std::uint32_t reason) {

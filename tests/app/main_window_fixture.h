@@ -73,8 +73,8 @@ class MainWindowFixture : public ::testing::Test {
                                                      [] { return FormatsAfterChange(); });
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
-            *application_,
-            MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_, timers_});
+            *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
+                                        timers_, drives_});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);
@@ -90,11 +90,13 @@ class MainWindowFixture : public ::testing::Test {
         }
         EXPECT_EQ(powerOff_.requests.size(), static_cast<std::size_t>(expectedPowerOffs_))
             << "power-off requests";
-        // Forced power-off, planned: a reason of 0 is logged as an unexpected shutdown.
-        for (const RefusingPowerOff::Request& request : powerOff_.requests) {
-            EXPECT_EQ(request.flags, 12u);
-            EXPECT_EQ(request.reason, 0x80000000u);
-        }
+        // Forced power-off, planned (a reason of 0 is logged as an unexpected shutdown), through
+        // InitiateShutdownW first; ExitWindowsEx only where that refused.
+        std::vector<std::string> expected = {kOpenTokenLine, kLookupLine, kAdjustLine,
+                                             kCloseTokenLine, kForcedShutdownLine};
+        if (powerOff_.calls.initiateShutdownAnswer != 0) expected.push_back(kExitWindowsLine);
+        for (const std::vector<std::string>& request : powerOff_.requests)
+            EXPECT_EQ(request, expected);
     }
 
     HWND Main() const { return main_->Handle(); }
@@ -149,12 +151,13 @@ class MainWindowFixture : public ::testing::Test {
     }
 
     RecordingShell shell_;
-    RefusingPowerOff powerOff_;
+    RecordingPowerOff powerOff_;
     ScriptedArchiver archiver_;
     RecordingSession session_;
     FixedClock clock_;
     FixedSettings settings_;
     RecordingTimers timers_;
+    FixedDrives drives_;
     int expectedPowerOffs_ = 0;
     // What a change of regional settings loads.
     static RegionalFormats& FormatsAfterChange() {

@@ -1,7 +1,11 @@
-// The failure report's texts for a scheduled backup that could not start or ended badly.
+// The failure report's texts for a scheduled backup that could not start or ended badly, and the
+// word on a destination drive that is not there.
 #include "kelvray/archiver_outcome.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 #include "kelvray/failure_text.h"
 
@@ -45,6 +49,54 @@ TEST(ArchiverOutcome, LaunchFailureCarriesTheSystemMessageWithoutItsLineEnd) {
     for (const Case& c : cases) {
         EXPECT_EQ(FailureReportText(ArchiverLaunchFailureText(c.systemMessage)), c.shown)
             << c.systemMessage;
+    }
+}
+
+TEST(ArchiverOutcome, DestinationDriveLetterIsTheLetterBeforeAColon) {
+    struct Case {
+        const char* destination;
+        std::optional<char> drive;
+    };
+    const Case cases[] = {
+        {"Q:\\Backup\\", 'Q'},
+        {"z:\\Backup\\20261215", 'Z'},
+        {"A:", 'A'},
+        {"\\\\server\\share\\", std::nullopt},
+        {"Backup\\", std::nullopt},
+        {"1:\\Backup\\", std::nullopt},
+        {":\\", std::nullopt},
+        {"Q", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DestinationDriveLetter(c.destination), c.drive) << c.destination;
+    }
+}
+
+TEST(ArchiverOutcome, MissingDriveIsNamedAndAnElevatedProgramSaysWhatWorksForBoth) {
+    struct Case {
+        const char* failure;
+        char drive;
+        bool elevated;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Q', false,
+         "The archiver 7z.exe ended with exit code 2: fatal error. The destination's drive Q: is "
+         "not there."},
+        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Z', true,
+         "The archiver 7z.exe ended with exit code 2: fatal error. The destination's drive Z: is "
+         "not there. A program run as administrator does not see the drives that the user "
+         "mapped; a \\\\server\\share\\ path works for both."},
+        {"The archiver 7z.exe could not be started: Access is denied.", 'Q', false,
+         "The archiver 7z.exe could not be started: Access is denied. The destination's drive Q: "
+         "is not there."},
+    };
+    for (const Case& c : cases) {
+        // The report's period rule leaves the whole text as it is.
+        EXPECT_EQ(FailureReportText(MissingDriveFailureText(c.failure, c.drive, c.elevated)),
+                  c.shown)
+            << c.drive << (c.elevated ? " elevated" : "");
     }
 }
 

@@ -1,6 +1,6 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
-// power-off, the archiver runs, the session guard, the timers, a clock that stands where the test
-// sets it, and settings as the file would give them.
+// power-off's Windows calls, the archiver runs, the session guard, the timers, the destination's
+// drive, a clock that stands where the test sets it, and settings as the file would give them.
 #pragma once
 
 #include <windows.h>
@@ -14,11 +14,13 @@
 #include "kelvray/backup_command.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/timers.h"
+#include "recording_power_off_calls.h"
 
 namespace kelvray::test {
 
@@ -49,18 +51,24 @@ class RecordingShell : public NotificationIconShell {
     bool modifySucceeds = true;
 };
 
-// Nothing here may power anything off: every request is refused and recorded.
-class RefusingPowerOff : public PowerOff {
+// The power-off routine itself, over recording calls in place of Windows: nothing here can power
+// anything off. Each request keeps the lines of the Windows calls it made.
+class RecordingPowerOff : public PowerOff {
   public:
-    bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
-        requests.push_back({flags, reason});
-        return false;
+    // As under Wine unless a test says otherwise: the forced request not implemented, the
+    // fallback refused.
+    RecordingPowerOff() {
+        calls.initiateShutdownAnswer = kCallNotImplemented;
+        calls.exitAccepted = false;
     }
-    struct Request {
-        std::uint32_t flags;
-        std::uint32_t reason;
-    };
-    std::vector<Request> requests;
+    bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
+        calls.calls.clear();
+        const bool accepted = kelvray::PowerOffComputer(flags, reason, calls);
+        requests.push_back(calls.calls);
+        return accepted;
+    }
+    RecordingPowerOffCalls calls;
+    std::vector<std::vector<std::string>> requests;
 };
 
 // Archiver runs that start and end when the test says; the end is posted as the real launcher
@@ -136,6 +144,23 @@ class RecordingTimers : public Timers {
     }
     void Kill(HWND, UINT_PTR id) override { calls.push_back("kill " + std::to_string(id)); }
     std::vector<std::string> calls;
+};
+
+// Drives that are there unless the test names them missing, and a process elevated or not; each
+// question is kept ("root Q", "elevated").
+class FixedDrives : public DestinationDrives {
+  public:
+    bool RootMissing(char drive) const override {
+        questions.push_back(std::string("root ") + drive);
+        return missingDrives.find(drive) != std::string::npos;
+    }
+    bool Elevated() const override {
+        questions.emplace_back("elevated");
+        return elevated;
+    }
+    std::string missingDrives;  // the letters of the drives whose root is not there
+    bool elevated = false;
+    mutable std::vector<std::string> questions;
 };
 
 class FixedClock : public Clock {

@@ -2,10 +2,12 @@
 // window is in front again with the field that had the focus; a report opened while the window
 // is hidden comes to the front, and the window brought back shows the report in front of it;
 // a second copy on the same settings file shows the first copy's window and ends.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "single_instance.h"
+#include "window_messages.h"
 #include "unattended_test.h"
 
 // After windows.h, which it needs.
@@ -168,27 +170,54 @@ TEST_F(SecondCopyTest, SecondStartOnTheSameFileShowsTheFirstWindowAndEndsAlsoAft
 }
 
 // The same file by another spelling of its folder: the claim is the same.
-TEST_F(SecondCopyTest, SecondStartByAnotherSpellingOfThePathShowsTheFirstWindow) {
+TEST_F(SecondCopyTest, SecondStartByTheLowerCaseSpellingOfThePathShowsTheFirstWindow) {
     HWND main = StartIdleAndHide();
     std::string lower = folder.Path();
     CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    ASSERT_NE(lower, folder.Path());
+    Kelvray second(lower);
+    EXPECT_EQ(second.WaitForExit(kWindowDeadline), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
+        << "the first copy's window was not shown";
+    EXPECT_TRUE(TopLevelWindows(second.ProcessId(), "TMain").empty());
+    EXPECT_TRUE(program->Running());
+}
+
+TEST_F(SecondCopyTest, SecondStartByTheShortSpellingOfThePathShowsTheFirstWindow) {
     char shortPath[MAX_PATH] = {};
     const DWORD shortLength = GetShortPathNameA(folder.Path().c_str(), shortPath, MAX_PATH);
-    std::vector<std::string> spellings{lower};
-    // Where the folder has a short 8.3 name of its own.
-    if (shortLength > 0 && shortLength < MAX_PATH && folder.Path() != shortPath)
-        spellings.emplace_back(shortPath);
-    for (const std::string& spelling : spellings) {
-        SCOPED_TRACE(spelling);
-        ASSERT_NE(spelling, folder.Path());
-        Hide();
-        Kelvray second(spelling);
-        EXPECT_EQ(second.WaitForExit(kWindowDeadline), std::optional<DWORD>(0));
-        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
-            << "the first copy's window was not shown";
-        EXPECT_TRUE(TopLevelWindows(second.ProcessId(), "TMain").empty());
+    if (shortLength == 0 || shortLength >= MAX_PATH || folder.Path() == shortPath) {
+        GTEST_SKIP() << "the volume of " << folder.Path()
+                     << " gives its folders no short 8.3 names: the short spelling is not tried";
     }
+    HWND main = StartIdleAndHide();
+    Kelvray second(shortPath);
+    EXPECT_EQ(second.WaitForExit(kWindowDeadline), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline))
+        << "the first copy's window was not shown";
+    EXPECT_TRUE(TopLevelWindows(second.ProcessId(), "TMain").empty());
     EXPECT_TRUE(program->Running());
+}
+
+// The file held by a copy of another session (a task run whether the user is logged on or not):
+// here the stand-in holds the claim's mutex alone, with no section in this session. The new copy
+// cannot show that copy's window: it says so and ends with exit code 0 once the report is closed.
+TEST_F(SecondCopyTest, ClaimHeldInAnotherSessionIsReportedAndTheCopyEnds) {
+    folder.Write(kSettingsFile, IdleSettings());
+    const ClaimNames names = ClaimNamesFor(folder.At(kSettingsFile).c_str());
+    ASSERT_EQ(names.mutex.rfind("Global\\", 0), 0u) << names.mutex;
+    const HandleHolder standIn(CreateMutexA(nullptr, FALSE, names.mutex.c_str()));
+    ASSERT_TRUE(standIn);
+    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+
+    Kelvray copy(folder.Path());
+    const std::vector<HWND> reports = WaitForReports(copy.ProcessId(), 1);
+    EXPECT_EQ(MessageBoxText(reports.front()),
+              "kelvray already runs for this settings file in another session of this PC.");
+    EXPECT_TRUE(TopLevelWindows(copy.ProcessId(), "TMain").empty());
+    DismissReport(reports.front());
+    EXPECT_EQ(copy.WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
+        << "the copy did not end with exit code 0";
 }
 
 TEST_F(SecondCopyTest, CopiesOnDifferentSettingsFilesRunSideBySide) {
@@ -204,37 +233,101 @@ TEST_F(SecondCopyTest, CopiesOnDifferentSettingsFilesRunSideBySide) {
 
 // The claim made beforehand by a copy that runs with other rights (an elevated one, started
 // "with highest privileges"): a new copy may read it or may not open it at all; either way it
-// runs no second window and ends with exit code 0.
+// runs no second window and ends with exit code 0, and where it can read the record it asks the
+// window there to show itself. The record names a window of this test.
 struct ForeignClaimCase {
     const char* name;
     const char* descriptor;  // the claim's security, as SDDL
+    bool recordReadable;
 };
+
+void PrintTo(const ForeignClaimCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ForeignClaimTest : public UnattendedFixture<::testing::TestWithParam<ForeignClaimCase>> {};
 
+// A window of this test that counts the show requests that reach it.
+class ShowRequestWindow {
+  public:
+    ShowRequestWindow() {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &ShowRequestWindow::Procedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "kelvrayTestShowRequest";
+        RegisterClassA(&windowClass);
+        Requests() = 0;
+        window_ = CreateWindowA(windowClass.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                nullptr, windowClass.hInstance, nullptr);
+    }
+    ~ShowRequestWindow() { DestroyWindow(window_); }
+    ShowRequestWindow(const ShowRequestWindow&) = delete;
+    ShowRequestWindow& operator=(const ShowRequestWindow&) = delete;
+    HWND Handle() const { return window_; }
+    // Handles what was posted to this thread, and returns the requests seen so far.
+    static int Pumped() {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        return Requests();
+    }
+
+  private:
+    static int& Requests() {
+        static int requests = 0;
+        return requests;
+    }
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == RegisterWindowMessageA(kShowRunningCopyMessage)) ++Requests();
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    HWND window_ = nullptr;
+};
+
 TEST_P(ForeignClaimTest, NewCopyEndsWithoutASecondWindow) {
     folder.Write(kSettingsFile, IdleSettings());
+    ShowRequestWindow owner;
+    ASSERT_NE(owner.Handle(), nullptr);
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
         GetParam().descriptor, SDDL_REVISION_1, &descriptor, nullptr));
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
-    const std::string name = ClaimNameFor(folder.At(kSettingsFile).c_str());
-    HANDLE claim =
-        CreateFileMappingA(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, 64, name.c_str());
+    const std::string name = ClaimNamesFor(folder.At(kSettingsFile).c_str()).section;
+    const HandleHolder claim(CreateFileMappingA(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE,
+                                                0, sizeof(ClaimRecord), name.c_str()));
     LocalFree(descriptor);
-    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim);
     ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    {
+        // Filled as the first copy fills it, through this process's own full access.
+        const MappedView<ClaimRecord> record(static_cast<ClaimRecord*>(
+            MapViewOfFile(claim.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ClaimRecord))));
+        ASSERT_TRUE(record);
+        record->processId = static_cast<LONG>(GetCurrentProcessId());
+        record->window = static_cast<LONG64>(reinterpret_cast<INT_PTR>(owner.Handle()));
+    }
 
     Kelvray copy(folder.Path());
-    EXPECT_EQ(copy.WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
-        << "the copy did not end with exit code 0";
+    std::optional<DWORD> exitCode;
+    WaitFor(
+        [&] {
+            ShowRequestWindow::Pumped();
+            exitCode = copy.WaitForExit(Milliseconds{0});
+            return exitCode.has_value();
+        },
+        kWindowDeadline);
+    EXPECT_EQ(exitCode, std::optional<DWORD>(0)) << "the copy did not end with exit code 0";
     EXPECT_TRUE(TopLevelWindows(copy.ProcessId(), "TMain").empty());
-    CloseHandle(claim);
+    if (GetParam().recordReadable) {
+        EXPECT_TRUE(WaitFor([] { return ShowRequestWindow::Pumped() == 1; }, kWindowDeadline))
+            << "no show request reached the window of the record";
+    } else {
+        EXPECT_EQ(ShowRequestWindow::Pumped(), 0);
+    }
 }
 
 const ForeignClaimCase kForeignClaims[] = {
-    {"ReadOnlyForTheUser", "D:P(A;;GR;;;WD)"},
-    {"NoAccessForTheUser", "D:P"},
+    {"ReadOnlyForTheUser", "D:P(A;;GR;;;WD)", true},
+    {"NoAccessForTheUser", "D:P", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Claims, ForeignClaimTest, ::testing::ValuesIn(kForeignClaims),

@@ -1,8 +1,10 @@
 // What the program says of a backup: the status line's texts, the notification icon's tip, and
-// what the failure report says of a scheduled backup that failed or had nothing to back up.
+// what the failure report says of a scheduled backup that failed or had nothing to back up, with
+// a word on a destination drive that is not there.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,15 @@ std::string ArchiverLaunchFailureText(std::string_view systemMessage);
 
 // A run that ended with a non-zero exit code, with what 7-Zip documents the code to mean.
 std::string ArchiverExitFailureText(std::uint32_t exitCode);
+
+// The drive letter that a destination begins with ("q:\\..." gives 'Q'); nothing for a path
+// without one (a share, a relative path).
+std::optional<char> DestinationDriveLetter(std::string_view destination);
+
+// The failure report's text for a failure whose destination is on `drive`, a drive whose root is
+// not there: the failure as the report shows it, then a sentence naming the drive. An elevated
+// program adds why it may not see a drive that the user sees, and what works for both.
+std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated);
 
 // The status line: how the last backup went, or that today's window passed without one.
 enum class BackupStatus { Finished, Fail, Missed };

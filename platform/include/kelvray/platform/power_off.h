@@ -1,6 +1,6 @@
-// Powering the computer off: the shutdown privilege enabled first on the NT family, then a
-// forced, planned power-off requested. The steps run against a small interface so that a
-// recording fake can stand in for Windows.
+// Powering the computer off: the shutdown privilege enabled first, then a forced, planned
+// power-off requested. The steps run against a small interface so that a recording fake can stand
+// in for Windows.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +9,25 @@ namespace kelvray {
 
 inline constexpr std::uint32_t kEwxForce = 4;
 inline constexpr std::uint32_t kEwxPowerOff = 8;
-inline constexpr std::uint32_t kPowerOffFlags = kEwxPowerOff | kEwxForce;  // 12
+inline constexpr std::uint32_t kPowerOffFlags = kEwxPowerOff | kEwxForce;
+// ExitWindowsEx's EWX_FORCE does nothing where Terminal Services runs, as on every supported
+// Windows, so a program with unsaved work could hold the power-off. InitiateShutdownW forces
+// the program's own session and every other one; it is asked first, with no grace period.
+inline constexpr std::uint32_t kShutdownForceOthers = 0x1;
+inline constexpr std::uint32_t kShutdownForceSelf = 0x2;
+inline constexpr std::uint32_t kShutdownPowerOff = 0x8;
+inline constexpr std::uint32_t kForcedShutdownFlags =
+    kShutdownPowerOff | kShutdownForceSelf | kShutdownForceOthers;
+inline constexpr std::uint32_t kShutdownGracePeriodSeconds = 0;
+// What RequestShutdown answers where this Windows has no such call (ERROR_PROC_NOT_FOUND).
+inline constexpr std::uint32_t kShutdownCallMissing = 127;
 // The reason given with the power-off: "Other (Planned)". A reason of 0 is recorded by Windows
 // as an unexpected shutdown, and may make it gather the system's state before powering off.
 inline constexpr std::uint32_t kShtdnReasonMajorOther = 0x00000000;
 inline constexpr std::uint32_t kShtdnReasonMinorOther = 0x00000000;
 inline constexpr std::uint32_t kShtdnReasonFlagPlanned = 0x80000000;
 inline constexpr std::uint32_t kPowerOffReason =
-    kShtdnReasonMajorOther | kShtdnReasonMinorOther | kShtdnReasonFlagPlanned;  // 0x80000000
+    kShtdnReasonMajorOther | kShtdnReasonMinorOther | kShtdnReasonFlagPlanned;
 inline constexpr std::uint32_t kTokenAdjustPrivileges = 0x20;
 inline constexpr std::uint32_t kTokenQuery = 0x08;
 inline constexpr std::uint32_t kSePrivilegeEnabled = 2;
@@ -42,8 +53,6 @@ using TokenHandle = void*;
 class PowerOffCalls {
   public:
     virtual ~PowerOffCalls() = default;
-    // Whether the platform identifier recorded at program start is VER_PLATFORM_WIN32_NT.
-    virtual bool IsNtPlatform() const = 0;
     // OpenProcessToken(GetCurrentProcess(), desiredAccess, token).
     virtual bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) = 0;
     // LookupPrivilegeValueA(nullptr, name, luid): the local computer.
@@ -54,13 +63,20 @@ class PowerOffCalls {
                                   TokenPrivilegesOne* previousState,
                                   std::uint32_t* returnLength) = 0;
     virtual void CloseToken(TokenHandle token) = 0;
+    // InitiateShutdownW(machineName, message, gracePeriod, flags, reason), looked up when first
+    // asked; its error code (0 when Windows accepted the request), kShutdownCallMissing where this
+    // Windows lacks the call.
+    virtual std::uint32_t RequestShutdown(const wchar_t* machineName, const wchar_t* message,
+                                          std::uint32_t gracePeriod, std::uint32_t flags,
+                                          std::uint32_t reason) = 0;
     // ExitWindowsEx(flags, reason); true when Windows accepted the request.
     virtual bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
 };
 
-// Enables the shutdown privilege where the platform is NT (skipping what follows a failing open
-// or lookup), then requests the power-off with flags and reason unchanged. True when Windows
-// accepted it.
+// Enables the shutdown privilege (skipping what follows a failing open or lookup), then asks
+// InitiateShutdownW for the forced power-off of this computer with the reason; only where that
+// call is missing or refuses, requests ExitWindowsEx with flags and reason unchanged. True when
+// Windows accepted either request.
 bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls);
 
 // What the main window asks for: the computer powered off, with these flags and this reason.
