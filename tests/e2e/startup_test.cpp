@@ -26,7 +26,8 @@ std::string Utf16File(const std::string& latin1, bool bigEndian) {
 }
 
 const char* const kSettingsWithAccents =
-    "D:\\Sauvegarde \xE9t\xE9\\\r\nC:\\Users\\Ren\xE9e\r\n12:30\r\n18:00\r\n23:00\r\n23:30\r\n";
+    "D:\\Sauvegarde \xE9t\xE9\\\r\nC:\\Users\\Ren\xE9"
+    "e\r\n12:30\r\n18:00\r\n23:00\r\n23:30\r\n";
 
 const SettingsCase kSettingsCases[] = {
     {"MixedLineEnds", "D:\\Backup\\\r\nC:\\Work\n12:30\r\n18:00\n23:00\r\n23:30", "D:\\Backup\\",
@@ -47,9 +48,15 @@ const SettingsCase kSettingsCases[] = {
     {"EmptyFileGivesTheStampAlone", "", "", "", "", "", "", ""},
     // Notepad's "Unicode" and PowerShell 5's Out-File; shown in code page 1252, Wine's default.
     {"Utf16LittleEndianShownAsWritten", Utf16File(kSettingsWithAccents, false),
-     "D:\\Sauvegarde \xE9t\xE9\\", "C:\\Users\\Ren\xE9e", "12:30", "18:00", "23:00", "23:30"},
+     "D:\\Sauvegarde \xE9t\xE9\\",
+     "C:\\Users\\Ren\xE9"
+     "e",
+     "12:30", "18:00", "23:00", "23:30"},
     {"Utf16BigEndianShownAsWritten", Utf16File(kSettingsWithAccents, true),
-     "D:\\Sauvegarde \xE9t\xE9\\", "C:\\Users\\Ren\xE9e", "12:30", "18:00", "23:00", "23:30"},
+     "D:\\Sauvegarde \xE9t\xE9\\",
+     "C:\\Users\\Ren\xE9"
+     "e",
+     "12:30", "18:00", "23:00", "23:30"},
 };
 
 using SettingsFileTest = KelvrayTableTest<SettingsCase>;
