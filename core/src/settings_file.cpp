@@ -72,8 +72,8 @@ class ByteBuffer {
         : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
     // Whether the data starts with `mark`, consumed if so. Called before anything is consumed;
-    // the mark's bytes may come in several reads, and reading stops as soon as the bytes cannot
-    // be the mark, so a shorter file is never read past its end.
+    // the mark's bytes may come in several reads, and reading stops as soon as the bytes read
+    // cannot be the mark.
     bool SkipMark(std::string_view mark) {
         while (length_ < mark.size() && !exhausted_ &&
                std::memcmp(buffer_.get(), mark.data(), length_) == 0) {
