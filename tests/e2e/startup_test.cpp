@@ -1,6 +1,7 @@
 // Start-up as the user sees it: fields from the settings file, the window's place, size and
 // owner, and the keyboard's way through the fields.
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "kelvray_test.h"
@@ -14,6 +15,11 @@ struct SettingsCase {
     // Expected texts; destinationField is `destinationBase` followed by today's yyyymmdd.
     std::string destinationBase, edit3, edit1, edit2, edit5, edit6;
 };
+
+// A failing row is named, not dumped as bytes.
+void PrintTo(const SettingsCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // A file saved as UTF-16 with its byte-order mark; `latin1` holds characters up to U+00FF, one
 // byte each, which are also their places in code page 1252.
