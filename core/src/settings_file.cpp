@@ -208,9 +208,9 @@ class Utf16LineReader {
     }
 
     ESettingsEncodingError LoneSurrogate(int number) const {
-        return ESettingsEncodingError("Line " + std::to_string(number) + " of " +
+        return ESettingsEncodingError{"Line " + std::to_string(number) + " of " +
                                       kSettingsFileName + " is not " + encoding_ +
-                                      " text: it holds half of a surrogate pair");
+                                      " text: it holds half of a surrogate pair"};
     }
 
     ByteBuffer& bytes_;
