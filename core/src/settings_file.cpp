@@ -30,10 +30,18 @@ constexpr std::size_t kUnitSize = 2;
 
 // The UTF-16 surrogate halves: a high one (first) and a low one (second) make one character
 // above U+FFFF.
-constexpr char16_t kFirstHighSurrogate = 0xD800;
-constexpr char16_t kFirstLowSurrogate = 0xDC00;
-constexpr char16_t kLastLowSurrogate = 0xDFFF;
+constexpr char32_t kFirstHighSurrogate = 0xD800;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kLastLowSurrogate = 0xDFFF;
 constexpr char32_t kFirstSupplementaryCharacter = 0x10000;
+// Each half carries ten bits of the character's distance from kFirstSupplementaryCharacter.
+constexpr int kBitsPerSurrogate = 10;
+
+// The character that a high and a low surrogate stand for together.
+char32_t CombineSurrogates(char32_t high, char32_t low) {
+    return kFirstSupplementaryCharacter +
+           ((high - kFirstHighSurrogate) << kBitsPerSurrogate | (low - kFirstLowSurrogate));
+}
 
 // Large enough that a long line is read in few calls to the source; each call hands over a run
 // of bytes that is scanned and appended as a whole.
@@ -166,9 +174,7 @@ class Utf16LineReader {
             bytes_.Consume(kUnitSize);
             if (high != 0) {
                 if (!IsLowSurrogate(unit)) throw LoneSurrogate(number);
-                AppendUtf8(value, kFirstSupplementaryCharacter +
-                                      ((char32_t{high} - kFirstHighSurrogate) << 10) +
-                                      (char32_t{unit} - kFirstLowSurrogate));
+                AppendUtf8(value, CombineSurrogates(high, unit));
                 high = 0;
             } else if (unit == kLineFeed) {
                 return value;
