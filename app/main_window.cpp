@@ -68,7 +68,7 @@ void MainWindow::Destroy() {
 
 void MainWindow::LoadSettings() {
     const LocalDateTime today = clock_.Now();
-    const LoadedSettings loaded = settings_.Load(today);
+    const LoadedSettings loaded = settings_.Load();
     const SettingsValues& values = loaded.values;
     day_ = BackupDay(today, values.destinationBase);
     SetWindowTextA(controls_.backupTimeField, values.backupTime.c_str());

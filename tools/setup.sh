@@ -92,9 +92,10 @@ kelvray_configure_and_build() {
 }
 
 # A Wine prefix of our own, created once: copied from the prefix `from` when one is given, else
-# made by wineboot with the Mono and Gecko installers refused. Fails when it could not be made.
+# made by wineboot with the Mono and Gecko installers refused; `wine` (the host's by default)
+# runs in it. Fails when it could not be made.
 kelvray_wine_prefix() {
-    local prefix=$1 from=${2:-}
+    local prefix=$1 from=${2:-} wine=${3:-wine}
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     if [[ ! -f $prefix/system.reg ]]; then
         rm -rf "$prefix"
@@ -113,6 +114,7 @@ kelvray_wine_prefix() {
             [[ -f $prefix/system.reg ]] || { echo "error: wineboot made no prefix at $prefix" >&2; return 1; }
         fi
     fi
+    kelvray_no_crash_debugger "$prefix" "$wine" || return 1
     # Debian's Wine 8 looks for its own fonts (fonts-wine: Marlett for the caption buttons, MS
     # Sans Serif, Tahoma) beside its data folder, not in /usr/share/wine/fonts where the package
     # puts them; the prefix's Fonts folder is read. Copied, not linked: the 32-bit Wine runs in
@@ -123,6 +125,27 @@ kelvray_wine_prefix() {
         cp "$font" "$prefix/drive_c/windows/Fonts/" || return 1
     done
     return 0
+}
+
+# A program that crashes in the prefix ends at once, as on a Windows without a debugger: Wine
+# starts the debugger that AeDebug's "Debugger" names (winedbg --auto when the value is missing,
+# which waits and holds a test until its timeout); an empty one cannot be started, so the crash
+# ends the process. "Auto" stays 1: with 0, Wine first asks in a message box that nobody answers.
+# Set once for each prefix, for 64-bit and 32-bit programs alike; a marker file says it was.
+kelvray_no_crash_debugger() {
+    local prefix=$1 wine=$2 view
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+    [[ -f $prefix/.kelvray-no-crash-debugger ]] && return 0
+    for view in 64 32; do
+        # The 32-bit Wine has no 64-bit registry view.
+        if [[ $view == 64 ]] && ! grep -q '^#arch=win64' "$prefix/system.reg"; then continue; fi
+        WINEPREFIX=$prefix "$wine" reg add "$key" /v Debugger /t REG_SZ /d "" /f /reg:$view >/dev/null 2>&1 &&
+            WINEPREFIX=$prefix "$wine" reg add "$key" /v Auto /t REG_SZ /d 1 /f /reg:$view >/dev/null 2>&1 ||
+            { echo "error: could not switch off the crash debugger in $prefix" >&2; return 1; }
+    done
+    # The registry is written when the prefix's Wine server (the one beside `wine`) ends.
+    WINEPREFIX=$prefix "${wine%wine}wineserver" -w
+    touch "$prefix/.kelvray-no-crash-debugger"
 }
 
 # A virtual X display on the first free number from 90; sets DISPLAY and KELVRAY_XVFB_PID.
@@ -161,5 +184,6 @@ kelvray_prepare_i386() {
 
 # A 32-bit Wine prefix of the i686 build, copied from the one that tools/i386/prepare made.
 kelvray_wine_prefix_i686() {
-    kelvray_wine_prefix "$1" "${KELVRAY_I386_CACHE:-/var/cache/kelvray/i386}/prefix"
+    kelvray_wine_prefix "$1" "${KELVRAY_I386_CACHE:-/var/cache/kelvray/i386}/prefix" \
+        "$KELVRAY_ROOT/tools/i386/wine"
 }

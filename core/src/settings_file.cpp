@@ -1,5 +1,5 @@
-// Reading the settings file's six lines from a byte source, its failure messages and the date
-// stamp appended to the backup destination.
+// Reading the settings file's six lines from a byte source (in the code page, UTF-8 or UTF-16),
+// its failure messages and the date stamp appended to the backup destination.
 #include "kelvray/settings_file.h"
 
 #include "kelvray/utf8.h"
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kelvray {
@@ -20,8 +21,27 @@ constexpr char kCarriageReturn = '\r';
 // Ctrl-Z: the old DOS end-of-text mark. It ends the file only as the first byte of a line.
 constexpr char kEndOfText = 26;
 // What Notepad and other editors put before UTF-8 text: U+FEFF written in UTF-8.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// U+FEFF as the first 16-bit unit, low byte first (Notepad's "Unicode", PowerShell 5's
+// Out-File) or high byte first.
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+constexpr std::size_t kUnitSize = 2;
+
+// The UTF-16 surrogate halves: a high one (first) and a low one (second) make one character
+// above U+FFFF.
+constexpr char32_t kFirstHighSurrogate = 0xD800;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kLastLowSurrogate = 0xDFFF;
+constexpr char32_t kFirstSupplementaryCharacter = 0x10000;
+// Each half carries ten bits of the character's distance from kFirstSupplementaryCharacter.
+constexpr int kBitsPerSurrogate = 10;
+
+// The character that a high and a low surrogate stand for together.
+char32_t CombineSurrogates(char32_t high, char32_t low) {
+    return kFirstSupplementaryCharacter +
+           ((high - kFirstHighSurrogate) << kBitsPerSurrogate | (low - kFirstLowSurrogate));
+}
 
 // Large enough that a long line is read in few calls to the source; each call hands over a run
 // of bytes that is scanned and appended as a whole.
@@ -53,59 +73,46 @@ void AppendWithoutCarriageReturns(std::string& value, const char* bytes, std::si
     }
 }
 
-class LineReader {
+// The source's bytes in a buffer, read from the source only when the reader needs more.
+class ByteBuffer {
   public:
-    explicit LineReader(ByteSource& source)
+    explicit ByteBuffer(ByteSource& source)
         : source_(source), buffer_(std::make_unique<char[]>(kBufferSize)) {}
 
-    // Drops a byte-order mark at the start of the file, before any other rule sees the bytes: a
-    // Ctrl-Z right after it ends the file as it would at its very start. The mark's bytes may
-    // come in several reads; reading stops as soon as the bytes cannot be the mark.
-    void SkipByteOrderMark() {
-        while (length_ < kByteOrderMarkSize && !exhausted_ &&
-               std::memcmp(buffer_.get(), kByteOrderMark, length_) == 0) {
-            const std::size_t got = source_.Read(buffer_.get() + length_, kBufferSize - length_);
-            if (got == 0) exhausted_ = true;
-            length_ += got;
+    // Whether the data starts with `mark`, consumed if so. Called before anything is consumed;
+    // the mark's bytes may come in several reads, and reading stops as soon as the bytes read
+    // cannot be the mark.
+    bool SkipMark(std::string_view mark) {
+        while (length_ < mark.size() && !exhausted_ &&
+               std::memcmp(buffer_.get(), mark.data(), length_) == 0) {
+            ReadMore();
         }
-        if (length_ >= kByteOrderMarkSize &&
-            std::memcmp(buffer_.get(), kByteOrderMark, kByteOrderMarkSize) == 0) {
-            position_ = kByteOrderMarkSize;
+        if (length_ < mark.size() || std::memcmp(buffer_.get(), mark.data(), mark.size()) != 0) {
+            return false;
         }
+        position_ = mark.size();
+        return true;
     }
 
-    // True when no byte is left or the next one is a Ctrl-Z; consumes nothing, so once true it
-    // stays true.
-    bool AtEnd() { return !Fill() || buffer_[position_] == kEndOfText; }
-
-    std::string ReadLine() {
-        std::string value;
-        if (AtEnd()) return value;
-        while (Fill()) {
-            const char* begin = buffer_.get() + position_;
-            const std::size_t available = length_ - position_;
-            const void* feed = std::memchr(begin, kLineFeed, available);
-            const std::size_t run =
-                feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
-            AppendWithoutCarriageReturns(value, begin, run);
-            position_ += run;
-            if (feed) {
-                ++position_;
-                break;
-            }
-        }
-        return value;
+    // Makes at least `count` unread bytes ready unless the source ends first, and returns how
+    // many are ready. Reads only when fewer than `count` are.
+    std::size_t Ready(std::size_t count) {
+        if (length_ - position_ >= count || exhausted_) return length_ - position_;
+        length_ -= position_;
+        std::memmove(buffer_.get(), buffer_.get() + position_, length_);
+        position_ = 0;
+        while (length_ < count && !exhausted_) ReadMore();
+        return length_;
     }
+
+    const char* Unread() const { return buffer_.get() + position_; }
+    void Consume(std::size_t count) { position_ += count; }
 
   private:
-    // Makes sure at least one unread byte is in the buffer, unless the source is exhausted.
-    bool Fill() {
-        if (position_ < length_) return true;
-        if (exhausted_) return false;
-        position_ = 0;
-        length_ = source_.Read(buffer_.get(), kBufferSize);
-        if (length_ == 0) exhausted_ = true;
-        return length_ != 0;
+    void ReadMore() {
+        const std::size_t got = source_.Read(buffer_.get() + length_, kBufferSize - length_);
+        if (got == 0) exhausted_ = true;
+        length_ += got;
     }
 
     ByteSource& source_;
@@ -114,6 +121,123 @@ class LineReader {
     std::size_t length_ = 0;
     bool exhausted_ = false;
 };
+
+// Lines of bytes: the file in the system's code page, or UTF-8.
+class ByteLineReader {
+  public:
+    explicit ByteLineReader(ByteBuffer& bytes) : bytes_(bytes) {}
+
+    // True when no byte is left or the next one is a Ctrl-Z; consumes nothing, so once true it
+    // stays true.
+    bool AtEnd() { return bytes_.Ready(1) == 0 || *bytes_.Unread() == kEndOfText; }
+
+    std::string ReadLine(int /*number*/) {
+        std::string value;
+        if (AtEnd()) return value;
+        while (const std::size_t available = bytes_.Ready(1)) {
+            const char* begin = bytes_.Unread();
+            const void* feed = std::memchr(begin, kLineFeed, available);
+            const std::size_t run =
+                feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : available;
+            AppendWithoutCarriageReturns(value, begin, run);
+            bytes_.Consume(run);
+            if (feed) {
+                bytes_.Consume(1);
+                break;
+            }
+        }
+        return value;
+    }
+
+  private:
+    ByteBuffer& bytes_;
+};
+
+// Lines of 16-bit units, each value written out in UTF-8 as it is read.
+class Utf16LineReader {
+  public:
+    Utf16LineReader(ByteBuffer& bytes, bool bigEndian, const char* encoding)
+        : bytes_(bytes), bigEndian_(bigEndian), encoding_(encoding) {}
+
+    // True when no unit is left or the next one is a Ctrl-Z; consumes nothing.
+    bool AtEnd() {
+        char16_t unit = 0;
+        return !PeekUnit(unit) || unit == kEndOfText;
+    }
+
+    std::string ReadLine(int number) {
+        std::string value;
+        if (AtEnd()) return value;
+        char16_t unit = 0;
+        char16_t high = 0;  // a high surrogate waiting for its low one, 0 for none
+        while (PeekUnit(unit)) {
+            bytes_.Consume(kUnitSize);
+            if (high != 0) {
+                if (!IsLowSurrogate(unit)) throw LoneSurrogate(number);
+                AppendUtf8(value, CombineSurrogates(high, unit));
+                high = 0;
+            } else if (unit == kLineFeed) {
+                return value;
+            } else if (unit == kCarriageReturn) {
+                continue;
+            } else if (IsLowSurrogate(unit)) {
+                throw LoneSurrogate(number);
+            } else if (unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate) {
+                high = unit;
+            } else {
+                AppendUtf8(value, unit);
+            }
+        }
+        if (high != 0) throw LoneSurrogate(number);
+        return value;
+    }
+
+  private:
+    static bool IsLowSurrogate(char16_t unit) {
+        return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate;
+    }
+
+    // The next unit, not consumed; false at the end of the file. Half a unit there is no text.
+    bool PeekUnit(char16_t& unit) {
+        const std::size_t ready = bytes_.Ready(kUnitSize);
+        if (ready == 0) return false;
+        if (ready < kUnitSize) {
+            throw ESettingsEncodingError(std::string(kSettingsFileName) + " starts with the " +
+                                         encoding_ +
+                                         " byte-order mark but holds an odd number of bytes");
+        }
+        const auto first = static_cast<unsigned char>(bytes_.Unread()[0]);
+        const auto second = static_cast<unsigned char>(bytes_.Unread()[1]);
+        unit = bigEndian_ ? static_cast<char16_t>(first << 8 | second)
+                          : static_cast<char16_t>(second << 8 | first);
+        return true;
+    }
+
+    ESettingsEncodingError LoneSurrogate(int number) const {
+        return ESettingsEncodingError{"Line " + std::to_string(number) + " of " +
+                                      kSettingsFileName + " is not " + encoding_ +
+                                      " text: it holds half of a surrogate pair"};
+    }
+
+    ByteBuffer& bytes_;
+    bool bigEndian_;
+    const char* encoding_;
+};
+
+// Line 1 is read even from an empty file; each later line only while the file goes on.
+template <typename Reader>
+SettingsValues ReadLines(Reader&& reader) {
+    SettingsValues values;
+    values.destinationBase = reader.ReadLine(1);
+    std::string* const laterLines[] = {&values.source, &values.backupTime, &values.shutdownTime,
+                                       &values.notShutdownAfter, &values.exitTime};
+    int number = 1;
+    for (std::string* line : laterLines) {
+        if (reader.AtEnd()) break;
+        *line = reader.ReadLine(++number);
+    }
+    return values;
+}
 
 }  // namespace
 
@@ -135,18 +259,17 @@ std::string InOutErrorMessage(int code) {
 }
 
 SettingsValues ReadSettings(ByteSource& source) {
-    LineReader reader(source);
-    reader.SkipByteOrderMark();
-    SettingsValues values;
-    // Line 1 is read even from an empty file; each later line only while the file goes on.
-    values.destinationBase = reader.ReadLine();
-    std::string* const laterLines[] = {&values.source, &values.backupTime, &values.shutdownTime,
-                                       &values.notShutdownAfter, &values.exitTime};
-    for (std::string* line : laterLines) {
-        if (reader.AtEnd()) break;
-        *line = reader.ReadLine();
+    // Each mark is dropped before any other rule sees the bytes: a Ctrl-Z right after it ends
+    // the file as it would at its very start.
+    ByteBuffer bytes(source);
+    if (bytes.SkipMark(kUtf16LittleEndianMark)) {
+        return ReadLines(Utf16LineReader(bytes, false, "UTF-16 LE"));
     }
-    return values;
+    if (bytes.SkipMark(kUtf16BigEndianMark)) {
+        return ReadLines(Utf16LineReader(bytes, true, "UTF-16 BE"));
+    }
+    bytes.SkipMark(kUtf8ByteOrderMark);
+    return ReadLines(ByteLineReader(bytes));
 }
 
 ESettingsCharacterError::ESettingsCharacterError(int line)

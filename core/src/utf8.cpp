@@ -1,4 +1,5 @@
-// Well-formed UTF-8 by the table of valid byte sequences (Unicode, chapter 3, table 3-7).
+// Well-formed UTF-8 by the table of valid byte sequences (Unicode, chapter 3, table 3-7), and
+// a character's UTF-8 form by the same table.
 #include "kelvray/utf8.h"
 
 #include <cstddef>
@@ -42,6 +43,27 @@ bool IsValidUtf8(std::string_view bytes) {
         i += length;
     }
     return true;
+}
+
+void AppendUtf8(std::string& text, char32_t character) {
+    // Each continuation byte carries six bits under 10xxxxxx; the lead byte's high bits give
+    // the sequence's length.
+    const auto continuation = [](char32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
+    if (character < 0x80) {
+        text += static_cast<char>(character);
+    } else if (character < 0x800) {
+        text += static_cast<char>(0xC0 | (character >> 6));
+        text += continuation(character);
+    } else if (character < 0x10000) {
+        text += static_cast<char>(0xE0 | (character >> 12));
+        text += continuation(character >> 6);
+        text += continuation(character);
+    } else {
+        text += static_cast<char>(0xF0 | (character >> 18));
+        text += continuation(character >> 12);
+        text += continuation(character >> 6);
+        text += continuation(character);
+    }
 }
 
 }  // namespace kelvray

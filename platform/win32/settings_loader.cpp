@@ -1,5 +1,5 @@
 // Loading the settings file through the Windows file calls: open, read its lines, turn UTF-8
-// text into the system's code page, close.
+// or UTF-16 text into the system's code page, close.
 #include "kelvray/platform/settings_loader.h"
 
 #include "kelvray/platform/code_page.h"
@@ -34,7 +34,7 @@ class FileByteSource : public ByteSource {
 
 }  // namespace
 
-LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today) {
+LoadedSettings LoadSettingsFile(const char* fileName) {
     // Others may read the file meanwhile but not write it, so a file that another program holds
     // open for writing is refused (a sharing violation) rather than read half-written.
     // A failure on the way out closes the file through its holder.
@@ -44,10 +44,9 @@ LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today
 
     LoadedSettings loaded;
     FileByteSource source(file.get());
-    // A file saved as UTF-8 is turned into the code page that every "A" call of the program
-    // speaks; a file already in that code page is taken as it stands.
+    // A file saved as UTF-8 or UTF-16 is turned into the code page that every "A" call of the
+    // program speaks; a file already in that code page is taken as it stands.
     loaded.values = DecodeSettings(ReadSettings(source), &Utf8ToAnsiCodePage);
-    loaded.dateStamp = DateStamp(today.year, today.month, today.day);
     // The close of a successful load: its failure is the caller's to report, so it is carried
     // as a system error code (0 for none) rather than swallowed by the holder.
     loaded.closeError = CloseHandle(file.release()) ? 0 : static_cast<int>(GetLastError());

@@ -1,5 +1,5 @@
-// Settings-file reading over in-memory bytes: line ends, Ctrl-Z, how far it reads, failures, and
-// the date stamp.
+// Settings-file reading over in-memory bytes: line ends, Ctrl-Z, how far it reads, byte-order
+// marks and UTF-16, failures, and the date stamp.
 #include "kelvray/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +119,11 @@ const ReadCase kReadCases[] = {
      "1\n2\n3\n4\n5\n6\r\n7 ignored\n8\n",
      {"1", "2", "3", "4", "5", "6"},
      13},
+    {"UTF-16 without a mark is read byte for byte",
+     std::string("a\0\n\0b\0", 6),
+     {std::string("a\0", 2), std::string("\0b\0", 3), "", "", "", ""}},
+    {"half a UTF-16 mark is kept", "\xFF\nx", {"\xFF", "x", "", "", "", ""}},
+    {"a UTF-16 mark in line 2 is kept", "d\n\xFF\xFEs", {"d", "\xFF\xFEs", "", "", "", ""}},
 };
 
 // Whole reads, and reads small enough to split CR LF and to end a read on any byte.
@@ -130,6 +135,114 @@ TEST(SettingsFileReadSettings, ReadsLinesByTheFileRules) {
             SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
             MemorySource source(c.bytes, {chunk, c.needed, kUnlimited, 0});
             EXPECT_EQ(AsLines(ReadSettings(source)), c.expected);
+        }
+    }
+}
+
+// A UTF-16 file's bytes: its mark, then each unit of `text` in the byte order of the mark.
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+struct Utf16ReadCase {
+    const char* name;
+    std::u16string text;  // after the mark
+    Lines expected;       // in UTF-8
+    // How many bytes the reader may take, mark included; a request for more fails the case.
+    std::size_t needed = kUnlimited;
+};
+
+const Utf16ReadCase kUtf16ReadCases[] = {
+    {"CR LF, o with umlaut",
+     u"D:\\B\\\r\nC:\\J\u00F6rg\r\n12:30\r\n18:00\r\n23:00\r\n23:30\r\n",
+     {"D:\\B\\", "C:\\J\xC3\xB6rg", "12:30", "18:00", "23:00", "23:30"}},
+    {"LF", u"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d", "e", "f"}},
+    {"lone CR dropped", u"x\ny\n12\r:30\r\n", {"x", "y", "12:30", "", "", ""}},
+    {"Ctrl-Z starts line 4",
+     u"1\n2\n3\n\x1A"
+     u"4\n5\n6\n",
+     {"1", "2", "3", "", "", ""},
+     2 + 14},
+    {"Ctrl-Z right after the mark ends the file",
+     u"\x1A"
+     u"a\nb\n",
+     {"", "", "", "", "", ""},
+     4},
+    {"Ctrl-Z inside a line is a character",
+     u"a\x1A"
+     u"b\nc",
+     {"a\x1A"
+      "b",
+      "c", "", "", "", ""}},
+    {"fewer than six lines", u"D:\\B\\\r\nC:\\w", {"D:\\B\\", "C:\\w", "", "", "", ""}},
+    {"mark alone", u"", {"", "", "", "", "", ""}},
+    {"three-byte and four-byte characters",
+     u"\u20AC\n\U0001F600\n",
+     {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "", "", "", ""}},
+    {"seventh line and an odd byte after it not read",
+     u"1\n2\n3\n4\n5\n6\r\n7\n",
+     {"1", "2", "3", "4", "5", "6"},
+     2 + 26},
+    {"a NUL is a character",
+     std::u16string(u"a\0b", 3),
+     {std::string("a\0b", 3), "", "", "", "", ""}},
+};
+
+TEST(SettingsFileReadSettings, ReadsUtf16UnitsByTheFileRulesInEitherByteOrder) {
+    for (const Utf16ReadCase& c : kUtf16ReadCases) {
+        for (const bool bigEndian : {false, true}) {
+            // Where the reader stops early, a stray odd byte after the text shows that it
+            // never reads it.
+            const std::string bytes =
+                Utf16File(c.text, bigEndian) + (c.needed == kUnlimited ? "" : "!");
+            for (std::size_t chunk : kChunks) {
+                SCOPED_TRACE(std::string(c.name) + (bigEndian ? ", BE" : ", LE") + ", chunk " +
+                             std::to_string(chunk));
+                MemorySource source(bytes, {chunk, c.needed, kUnlimited, 0});
+                EXPECT_EQ(AsLines(ReadSettings(source)), c.expected);
+            }
+        }
+    }
+}
+
+TEST(SettingsFileReadSettings, Utf16ThatIsNotWellFormedFailsNamingTheEncoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"odd byte count, LE", Utf16File(u"a\r\nb", false) + "c",
+         "dbackcfg.txt starts with the UTF-16 LE byte-order mark but holds an odd number of "
+         "bytes"},
+        {"the mark and one byte, BE", Utf16File(u"", true) + "c",
+         "dbackcfg.txt starts with the UTF-16 BE byte-order mark but holds an odd number of "
+         "bytes"},
+        {"high surrogate before a line end, LE", Utf16File(u"a\n\xD83D\nb", false),
+         "Line 2 of dbackcfg.txt is not UTF-16 LE text: it holds half of a surrogate pair"},
+        {"high surrogate at the end of the file, BE", Utf16File(u"a\nb\nc\xD83D", true),
+         "Line 3 of dbackcfg.txt is not UTF-16 BE text: it holds half of a surrogate pair"},
+        {"low surrogate alone, BE", Utf16File(u"\xDE00x", true),
+         "Line 1 of dbackcfg.txt is not UTF-16 BE text: it holds half of a surrogate pair"},
+        {"two high surrogates, LE", Utf16File(u"1\n2\n3\n4\n5\n\xD83D\xD83D\xDE00", false),
+         "Line 6 of dbackcfg.txt is not UTF-16 LE text: it holds half of a surrogate pair"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t chunk : kChunks) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            MemorySource source(c.bytes, {chunk, kUnlimited, kUnlimited, 0});
+            try {
+                ReadSettings(source);
+                ADD_FAILURE() << "read without a failure";
+            } catch (const ESettingsEncodingError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
         }
     }
 }
@@ -331,6 +444,40 @@ TEST(SettingsFileDecodeSettings, ReadAndDecodedFromBytesWithAMark) {
     std::vector<std::string> asked;
     EXPECT_EQ(AsLines(DecodeSettings(ReadSettings(source), LatinOneConverter{&asked})),
               (Lines{"D:\\Sicherung\\", kJoerg1252, "MANUAL", "", "", ""}));
+}
+
+TEST(SettingsFileDecodeSettings, Utf16TextIsConvertedAsUtf8TextIs) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines expected;   // when no line fails
+        int failingLine;  // 0 for none
+    } cases[] = {
+        {"LE, o with umlaut in the code page",
+         Utf16File(u"D:\\B\\\r\nC:\\Users\\J\u00F6rg\r\n", false),
+         {"D:\\B\\", kJoerg1252, "", "", "", ""},
+         0},
+        {"BE, o with umlaut in the code page",
+         Utf16File(u"D:\\B\\\nC:\\Users\\J\u00F6rg\n", true),
+         {"D:\\B\\", kJoerg1252, "", "", "", ""},
+         0},
+        {"LE, Cyrillic outside the code page on line 5",
+         Utf16File(u"D:\\B\\\r\nC:\\J\u00F6rg\r\n12:30\r\n18:00\r\nx\u0416\r\n", false),
+         {},
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySource source(c.bytes, {});
+        std::vector<std::string> asked;
+        try {
+            EXPECT_EQ(AsLines(DecodeSettings(ReadSettings(source), LatinOneConverter{&asked})),
+                      c.expected);
+            EXPECT_EQ(c.failingLine, 0) << "no failure";
+        } catch (const ESettingsCharacterError& e) {
+            EXPECT_EQ(e.Line(), c.failingLine);
+        }
+    }
 }
 
 TEST(SettingsFileDateStamp, WritesYearMonthDay) {

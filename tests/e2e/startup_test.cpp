@@ -1,6 +1,7 @@
 // Start-up as the user sees it: fields from the settings file, the window's place, size and
 // owner, and the keyboard's way through the fields.
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "kelvray_test.h"
@@ -14,6 +15,25 @@ struct SettingsCase {
     // Expected texts; destinationField is `destinationBase` followed by today's yyyymmdd.
     std::string destinationBase, edit3, edit1, edit2, edit5, edit6;
 };
+
+// A failing row is named, not dumped as bytes.
+void PrintTo(const SettingsCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// A file saved as UTF-16 with its byte-order mark; `latin1` holds characters up to U+00FF, one
+// byte each, which are also their places in code page 1252.
+std::string Utf16File(const std::string& latin1, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char character : latin1) {
+        bytes += bigEndian ? std::string(1, '\0') + character : std::string(1, character) + '\0';
+    }
+    return bytes;
+}
+
+const char* const kSettingsWithAccents =
+    "D:\\Sauvegarde \xE9t\xE9\\\r\nC:\\Users\\Ren\xE9"
+    "e\r\n12:30\r\n18:00\r\n23:00\r\n23:30\r\n";
 
 const SettingsCase kSettingsCases[] = {
     {"MixedLineEnds", "D:\\Backup\\\r\nC:\\Work\n12:30\r\n18:00\n23:00\r\n23:30", "D:\\Backup\\",
@@ -32,6 +52,17 @@ const SettingsCase kSettingsCases[] = {
      "\tD:\\b \r\n C:\\w\r\n12:30 \r\nmanual\r\n\r\n \r\nline seven\r\n", "\tD:\\b ", " C:\\w",
      "12:30 ", "manual", "", " "},
     {"EmptyFileGivesTheStampAlone", "", "", "", "", "", "", ""},
+    // Notepad's "Unicode" and PowerShell 5's Out-File; shown in code page 1252, Wine's default.
+    {"Utf16LittleEndianShownAsWritten", Utf16File(kSettingsWithAccents, false),
+     "D:\\Sauvegarde \xE9t\xE9\\",
+     "C:\\Users\\Ren\xE9"
+     "e",
+     "12:30", "18:00", "23:00", "23:30"},
+    {"Utf16BigEndianShownAsWritten", Utf16File(kSettingsWithAccents, true),
+     "D:\\Sauvegarde \xE9t\xE9\\",
+     "C:\\Users\\Ren\xE9"
+     "e",
+     "12:30", "18:00", "23:00", "23:30"},
 };
 
 using SettingsFileTest = KelvrayTableTest<SettingsCase>;

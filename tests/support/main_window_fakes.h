@@ -172,10 +172,9 @@ class FixedClock : public Clock {
 // Settings as the file would give them.
 class FixedSettings : public SettingsSource {
   public:
-    LoadedSettings Load(const LocalDateTime& today) const override {
+    LoadedSettings Load() const override {
         LoadedSettings loaded;
         loaded.values = values;
-        loaded.dateStamp = DateStamp(today.year, today.month, today.day);
         return loaded;
     }
     SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};

@@ -33,7 +33,7 @@ class SettingsLoaderTest : public ::testing::Test {
     // The failure of a load that must fail, or a code of 0 and an empty message if it loaded.
     static EInOutError LoadFailure(const char* fileName) {
         try {
-            LoadSettingsFile(fileName, LocalDateTime{});
+            LoadSettingsFile(fileName);
         } catch (const EInOutError& e) {
             return e;
         }
@@ -44,12 +44,8 @@ class SettingsLoaderTest : public ::testing::Test {
 
 TEST_F(SettingsLoaderTest, ReadsTheFileAndClosesIt) {
     WriteSettingsFile("D:\\Backup\\\r\nC:\\Work\r\n12:30 \r\n18:00\n23:00\r\n\r\nline 7\r\n");
-    LocalDateTime today;
-    today.year = 2024;
-    today.month = 3;
-    today.day = 5;
 
-    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, today);
+    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName);
 
     EXPECT_EQ(loaded.values.destinationBase, "D:\\Backup\\");
     EXPECT_EQ(loaded.values.source, "C:\\Work");
@@ -57,7 +53,6 @@ TEST_F(SettingsLoaderTest, ReadsTheFileAndClosesIt) {
     EXPECT_EQ(loaded.values.shutdownTime, "18:00");
     EXPECT_EQ(loaded.values.notShutdownAfter, "23:00");
     EXPECT_EQ(loaded.values.exitTime, "");
-    EXPECT_EQ(loaded.dateStamp, "20240305");
     EXPECT_EQ(loaded.closeError, 0);
     // Only a closed file can be opened with no sharing at all.
     const HANDLE exclusive = CreateFileA(kSettingsFileName, GENERIC_READ | GENERIC_WRITE, 0,
@@ -68,10 +63,9 @@ TEST_F(SettingsLoaderTest, ReadsTheFileAndClosesIt) {
 
 TEST_F(SettingsLoaderTest, EmptyFileGivesEmptyValues) {
     WriteSettingsFile("");
-    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
+    const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName);
     EXPECT_EQ(loaded.values.destinationBase, "");
     EXPECT_EQ(loaded.values.exitTime, "");
-    EXPECT_EQ(loaded.dateStamp, "19700101");
 }
 
 TEST_F(SettingsLoaderTest, OpeningFailuresCarryTheSystemCode) {
@@ -113,7 +107,7 @@ TEST_F(SettingsLoaderTest, SharingWithAnotherOpenHandle) {
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
         try {
-            const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
+            const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName);
             EXPECT_EQ(c.expectedCode, 0) << "loaded although another handle forbids it";
             EXPECT_EQ(loaded.values.source, "C:\\Work");
         } catch (const EInOutError& e) {
@@ -180,9 +174,65 @@ TEST_F(Utf8SettingsLoaderTest, Utf8FileWithAMarkIsReadInTheCodePage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteSettingsFile(c.bytes);
-        const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName, LocalDateTime{});
+        const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName);
         EXPECT_EQ(loaded.values.destinationBase, c.destination);
         EXPECT_EQ(loaded.values.source, c.source);
+    }
+}
+
+// Notepad's "Unicode" and PowerShell 5's Out-File: UTF-16 LE with its mark; and UTF-16 BE.
+TEST_F(Utf8SettingsLoaderTest, Utf16FileIsReadInTheCodePage) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-16 LE", std::string("\xFF\xFE"
+                                  "D\0:\0\\\0\r\0\n\0J\0\xF6\0r\0g\0\r\0\n\0",
+                                  22)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0D\0:\0\\\0\n\0J\0\xF6\0r\0g", 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettingsFile(c.bytes);
+        const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName);
+        EXPECT_EQ(loaded.values.destinationBase, "D:\\");
+        EXPECT_EQ(loaded.values.source, "J\xF6rg");
+        EXPECT_EQ(loaded.values.backupTime, "");
+    }
+}
+
+TEST_F(Utf8SettingsLoaderTest, Utf16FailuresAreReportedAndCloseTheFile) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"Cyrillic in UTF-16 LE",
+         std::string("\xFF\xFE"
+                     "a\0\n\0\x16\x04",
+                     8),
+         "Line 2 of dbackcfg.txt holds a character outside the system's code page"},
+        {"odd byte count",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         "dbackcfg.txt starts with the UTF-16 LE byte-order mark but holds an odd number of "
+         "bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettingsFile(c.bytes);
+        try {
+            LoadSettingsFile(kSettingsFileName);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        const HANDLE exclusive =
+            CreateFileA(kSettingsFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(exclusive, INVALID_HANDLE_VALUE) << "the file was left open: " << GetLastError();
+        if (exclusive != INVALID_HANDLE_VALUE) CloseHandle(exclusive);
     }
 }
 
@@ -192,7 +242,7 @@ TEST_F(Utf8SettingsLoaderTest, CharacterOutsideTheCodePageFailsNamingItsLineAndC
         "D:\\B\\\r\nC:\\Users\\J\xC3\xB6rg\r\nMANUAL\r\nNO SHUTDOWN\r\n"
         "23:00\r\n\xD0\x96\r\n");
     try {
-        LoadSettingsFile(kSettingsFileName, LocalDateTime{});
+        LoadSettingsFile(kSettingsFileName);
         ADD_FAILURE() << "loaded";
     } catch (const ESettingsCharacterError& e) {
         EXPECT_EQ(e.Line(), 6);

@@ -1,5 +1,6 @@
 // Fuzz target: the settings reader on arbitrary bytes, handed over in reads of sizes taken from the
-// input, checked against the line rules and against reading the same bytes in one piece.
+// input, checked against the line rules (over bytes, or over 16-bit units after a UTF-16 mark)
+// and against reading the same bytes in one piece.
 //
 // Input layout: byte 0 holds in its low four bits how many read sizes follow (0 to 15) and in its
 // high four bits the read that fails (1 to 15 for the first to fifteenth read, 0 for none); then
@@ -16,11 +17,14 @@
 #include <vector>
 
 #include "kelvray/settings_file.h"
+#include "kelvray/utf8.h"
 
 namespace {
 
 using kelvray::ByteSource;
 using kelvray::EInOutError;
+using kelvray::ESettingsEncodingError;
+using kelvray::IsValidUtf8;
 using kelvray::ReadSettings;
 using kelvray::SettingsValues;
 
@@ -137,6 +141,106 @@ void CheckAgainstModel(const std::vector<std::string>& got, const Expected& expe
     }
 }
 
+// The line rules over the 16-bit units after a UTF-16 mark, each value written in UTF-8; or the
+// failure (and no lines): half a unit where a unit is read, or a surrogate half without its
+// other half.
+struct Utf16Expected {
+    std::vector<std::string> lines;
+    std::string failure;
+};
+
+void AppendCharacter(std::string& text, std::uint32_t character) {
+    if (character < 0x80) {
+        text += static_cast<char>(character);
+        return;
+    }
+    // The lead byte's top bits say how many six-bit continuation bytes follow.
+    int continuations = character < 0x800 ? 1 : character < 0x10000 ? 2 : 3;
+    const std::uint32_t leadMarks[] = {0, 0xC0, 0xE0, 0xF0};
+    text += static_cast<char>(leadMarks[continuations] | (character >> (6 * continuations)));
+    while (continuations-- > 0) {
+        text += static_cast<char>(0x80 | ((character >> (6 * continuations)) & 0x3F));
+    }
+}
+
+Utf16Expected ModelReadUtf16(std::string_view bytes, bool bigEndian, const char* encoding) {
+    Utf16Expected expected;
+    std::size_t position = 2;
+    const std::string oddBytes = std::string("dbackcfg.txt starts with the ") + encoding +
+                                 " byte-order mark but holds an odd number of bytes";
+    // 0 at the end, 1 for half a unit, 2 for a whole unit (in `unit`).
+    const auto next = [&](std::uint32_t& unit) {
+        const std::size_t left = bytes.size() - position;
+        if (left < 2) return static_cast<int>(left);
+        const auto first = static_cast<unsigned char>(bytes[position]);
+        const auto second = static_cast<unsigned char>(bytes[position + 1]);
+        unit = bigEndian ? (first << 8 | second) : (second << 8 | first);
+        return 2;
+    };
+    const auto isHigh = [](std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    for (int line = 1; line <= 6; ++line) {
+        const std::string halfPair = "Line " + std::to_string(line) + " of dbackcfg.txt is not " +
+                                     encoding + " text: it holds half of a surrogate pair";
+        std::uint32_t unit = 0;
+        int got = next(unit);
+        if (got == 1) {
+            return {{}, oddBytes};
+        }
+        if (line > 1 && (got == 0 || unit == static_cast<std::uint32_t>(kEndOfText))) break;
+        std::string value;
+        if (got == 2 && unit != static_cast<std::uint32_t>(kEndOfText)) {
+            std::uint32_t high = 0;
+            while ((got = next(unit)) == 2) {
+                position += 2;
+                if (high != 0) {
+                    if (!isLow(unit)) {
+                        return {{}, halfPair};
+                    }
+                    AppendCharacter(value, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+                    high = 0;
+                } else if (unit == static_cast<std::uint32_t>(kLineFeed)) {
+                    break;
+                } else if (isLow(unit)) {
+                    return {{}, halfPair};
+                } else if (isHigh(unit)) {
+                    high = unit;
+                } else if (unit != static_cast<std::uint32_t>(kCarriageReturn)) {
+                    AppendCharacter(value, unit);
+                }
+            }
+            if (got == 1) {
+                return {{}, oddBytes};
+            }
+            if (high != 0) {
+                return {{}, halfPair};
+            }
+        }
+        expected.lines.push_back(value);
+    }
+    expected.lines.resize(6);
+    return expected;
+}
+
+// What a read gave: the six values, or the failure of a file that is not UTF-16 text.
+struct Outcome {
+    std::vector<std::string> lines;
+    std::string failure;
+    bool operator==(const Outcome& other) const {
+        return lines == other.lines && failure == other.failure;
+    }
+};
+
+Outcome Read(ByteSource& source) {
+    Outcome outcome;
+    try {
+        outcome.lines = AsLines(ReadSettings(source));
+    } catch (const ESettingsEncodingError& error) {
+        outcome.failure = error.what();
+    }
+    return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -150,14 +254,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 size - 1 - sizeCount);
 
     SplitSource whole(file, {}, 0);
-    const std::vector<std::string> inOnePiece = AsLines(ReadSettings(whole));
-    CheckAgainstModel(inOnePiece, ModelRead(file));
+    const Outcome inOnePiece = Read(whole);
+    const bool littleEndian = file.substr(0, 2) == "\xFF\xFE";
+    const bool bigEndian = file.substr(0, 2) == "\xFE\xFF";
+    if (littleEndian || bigEndian) {
+        const Utf16Expected expected =
+            ModelReadUtf16(file, bigEndian, bigEndian ? "UTF-16 BE" : "UTF-16 LE");
+        Require(inOnePiece.failure == expected.failure,
+                "UTF-16 failed otherwise than the rules say");
+        Require(inOnePiece.lines == expected.lines, "a UTF-16 line differs from the line rules");
+        for (const std::string& value : inOnePiece.lines) {
+            Require(IsValidUtf8(value), "a UTF-16 value is not well-formed UTF-8");
+        }
+    } else {
+        Require(inOnePiece.failure.empty(), "a file without a UTF-16 mark failed as UTF-16");
+        CheckAgainstModel(inOnePiece.lines, ModelRead(file));
+    }
 
     // How the bytes are split into reads changes nothing; a failing read reaches the caller as
     // the I/O failure it was, with its code, and leaks nothing on the way.
     SplitSource split(file, sizes, failingRead);
     try {
-        Require(AsLines(ReadSettings(split)) == inOnePiece, "the split reads read differently");
+        Require(Read(split) == inOnePiece, "the split reads read differently");
     } catch (const EInOutError& error) {
         Require(failingRead != 0, "an I/O failure from a source that never fails");
         Require(error.Code() == kFailureCode, "the I/O failure lost its code");

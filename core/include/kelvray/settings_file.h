@@ -45,13 +45,26 @@ struct SettingsValues {
     std::string exitTime;          // line 6
 };
 
-// Reads at most six lines: a UTF-8 byte-order mark at the start of the file is dropped, LF or
-// CR LF ends a line, a lone CR is dropped, a Ctrl-Z at the start of a line ends the file. Reads no
-// further than the sixth line; time is linear in what it reads. The values are the file's bytes.
+// A settings file that starts with a UTF-16 byte-order mark but is not UTF-16 text: an odd
+// number of bytes, or a surrogate half without its other half. The message names the encoding.
+class ESettingsEncodingError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads at most six lines: LF or CR LF ends a line, a lone CR is dropped, a Ctrl-Z at the start
+// of a line ends the file. Reads no further than the sixth line; time is linear in what it reads.
+// The file's first bytes choose how it is read:
+// - EF BB BF, the UTF-8 byte-order mark, is dropped and the rest read as below;
+// - FF FE (UTF-16 LE) or FE FF (UTF-16 BE) is dropped, the line rules apply to the 16-bit units
+//   that follow, and each value is its text written in UTF-8 (for DecodeSettings to convert).
+//   Half a unit at the end of what is read, or a surrogate half alone, throws
+//   ESettingsEncodingError;
+// - any other file's values are its bytes.
 SettingsValues ReadSettings(ByteSource& source);
 
-// A line of a UTF-8 settings file holds a character that the system's code page has no place
-// for. Carries the line's number, 1 to 6, which its message names.
+// A line of a UTF-8 or UTF-16 settings file holds a character that the system's code page has no
+// place for. Carries the line's number, 1 to 6, which its message names.
 class ESettingsCharacterError : public std::runtime_error {
   public:
     explicit ESettingsCharacterError(int line);

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "kelvray/settings_file.h"
-#include "kelvray/time_of_day.h"
 
 namespace kelvray {
 
 struct LoadedSettings {
     SettingsValues values;
-    std::string dateStamp;  // today's date as yyyymmdd
     // A failure of the last step, closing the file, comes after the values were read; it is
     // carried here (0 for none) so that the caller can fill the fields first and report it then.
     int closeError = 0;
@@ -18,24 +16,24 @@ struct LoadedSettings {
 
 // Opens fileName for reading only, existing only, others allowed to read but not to write
 // (CreateFileA with GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), reads it and closes it.
-// A file of UTF-8 text (see IsUtf8Text) is converted to the system's ANSI code page. Throws
-// EInOutError for a failing open or read, and ESettingsCharacterError for a line of UTF-8 text
-// that the code page cannot hold, after closing what was opened; nothing is loaded then.
-LoadedSettings LoadSettingsFile(const char* fileName, const LocalDateTime& today);
+// A file of UTF-8 text (see IsUtf8Text) or UTF-16 text (see ReadSettings) is converted to the
+// system's ANSI code page. Throws EInOutError for a failing open or read,
+// ESettingsEncodingError for a UTF-16 file that is not well-formed, and ESettingsCharacterError
+// for a line that the code page cannot hold, after closing what was opened; nothing is loaded
+// then.
+LoadedSettings LoadSettingsFile(const char* fileName);
 
 // Where the main window's settings come from: the settings file, or fixed values in tests.
 class SettingsSource {
   public:
     virtual ~SettingsSource() = default;
-    virtual LoadedSettings Load(const LocalDateTime& today) const = 0;
+    virtual LoadedSettings Load() const = 0;
 };
 
 // The settings file in the current directory.
 class WindowsSettingsSource : public SettingsSource {
   public:
-    LoadedSettings Load(const LocalDateTime& today) const override {
-        return LoadSettingsFile(kSettingsFileName, today);
-    }
+    LoadedSettings Load() const override { return LoadSettingsFile(kSettingsFileName); }
 };
 
 }  // namespace kelvray
