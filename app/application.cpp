@@ -234,6 +234,7 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) n
         default:
             if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
                 RefreshFormats();
+                if (mainWindow_) SendMessageA(mainWindow_, kWmTaskbarRestarted, 0, 0);
                 return 0;
             }
             if (message == showRequestMessage_ && showRequestMessage_ != 0) {
