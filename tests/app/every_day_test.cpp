@@ -265,6 +265,11 @@ using DateChangeTest = test::MainWindowFixture;
 // new day's window.
 TEST_F(DateChangeTest, TickStraddlingMidnightDecidesOnOneReading) {
     SetText(kIdBackupTimeField, "00:00");
+    // A minute at a time up to the tick, so that none of them is a wake.
+    for (LocalDateTime at = On(15, 12, 1); at.day == 15; at = NextMinute(at)) {
+        clock_.now = at;
+        Tick(kBackupCheckTimer);
+    }
     clock_.readings = {On(15, 23, 59, 59), On(16, 0, 0, 0)};
     Tick(kBackupCheckTimer);
     clock_.readings.clear();
