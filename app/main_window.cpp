@@ -97,8 +97,7 @@ void MainWindow::OnShutdownTimeDoubleClick() {
 void MainWindow::OnShutdownCheck() {
     const ShutdownDecision decision = DecideShutdownCheck(
         WindowText(controls_.shutdownTimeField), WindowText(controls_.notShutdownAfterField),
-        TickTime(),
-        runs_.AnyRunning(), application_.Formats());
+        TickTime(), runs_.AnyRunning(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
@@ -212,6 +211,7 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 void MainWindow::OnPowerBroadcast(WPARAM event) {
     // Not every laptop tells a desktop program; the backup check finds the wake from its own
     // clock then, a tick later. The suspend adds nothing: the sleep begins after the last tick.
+    // Told directly and through the application window, the wake counts once.
     if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND)
         day_.MarkWake(clock_.Now());
 }

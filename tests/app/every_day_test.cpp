@@ -32,6 +32,7 @@ struct Ticks {
     bool endRun = false;
     bool backupNow = false;
     WPARAM powerEvent = 0;
+    bool applicationWindowOnly = false;  // the power message reaches the application window alone
 
     Ticks Typed(const char* text) const {
         Ticks changed = *this;
@@ -53,6 +54,11 @@ struct Ticks {
         changed.backupNow = true;
         return changed;
     }
+    Ticks ApplicationWindowOnly() const {
+        Ticks changed = *this;
+        changed.applicationWindowOnly = true;
+        return changed;
+    }
 };
 
 Ticks At(int day, int hour, int minute, int second = 0) {
@@ -68,7 +74,8 @@ Ticks Power(WPARAM event, int day, int hour, int minute, int second = 0) {
 }
 
 bool After(const LocalDateTime& a, const LocalDateTime& b) {
-    return std::tie(a.day, a.hour, a.minute, a.second) > std::tie(b.day, b.hour, b.minute, b.second);
+    return std::tie(a.day, a.hour, a.minute, a.second) >
+           std::tie(b.day, b.hour, b.minute, b.second);
 }
 
 LocalDateTime NextMinute(LocalDateTime at) {
@@ -172,11 +179,12 @@ const DayCase kDayCases[] = {
       {At(15, 12, 31, 10), kNoStatus, 1}},
      {kDay15},
      {}},
-    // A sleep too short for the clock to show: only the resume message makes the launch wait.
+    // A sleep too short for the clock to show: only the resume message makes the launch wait,
+    // told to the application window alone, as a hidden main window may not hear it.
     {"ShortSleepInTheWindowWaitsWithPowerMessages",
      {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
-      {Power(PBT_APMSUSPEND, 15, 12, 29, 30), kNoStatus, 0},
-      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 30, 40), kNoStatus, 0},
+      {Power(PBT_APMSUSPEND, 15, 12, 29, 30).ApplicationWindowOnly(), kNoStatus, 0},
+      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 30, 40).ApplicationWindowOnly(), kNoStatus, 0},
       {At(15, 12, 30, 45), kNoStatus, 0},
       {At(15, 12, 31, 45), kNoStatus, 1}},
      {kDay15},
@@ -211,13 +219,16 @@ const DayCase kDayCases[] = {
      {}},
 };
 
-class EveryDayTest : public test::MainWindowFixture,
-                     public ::testing::WithParamInterface<DayCase> {
+class EveryDayTest : public test::MainWindowFixture, public ::testing::WithParamInterface<DayCase> {
   protected:
     void Run(const Ticks& ticks) {
         if (ticks.powerEvent != 0) {
+            // Windows may tell both windows, or only the application window, which no window
+            // owns; told both, the main window hears it twice, once through the other.
             clock_.now = ticks.first;
-            SendMessageA(Main(), WM_POWERBROADCAST, ticks.powerEvent, 0);
+            SendMessageA(application_->Handle(), WM_POWERBROADCAST, ticks.powerEvent, 0);
+            if (!ticks.applicationWindowOnly)
+                SendMessageA(Main(), WM_POWERBROADCAST, ticks.powerEvent, 0);
             return;
         }
         if (ticks.backupTime) SetText(kIdBackupTimeField, ticks.backupTime);

@@ -106,8 +106,8 @@ std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
             note(at, "R");
             if (renewal->destination) destination = *renewal->destination;
         }
-        const BackupCheckOutcome outcome = day.Check(step.backupTime, step.source, destination,
-                                                     at, step.archiverRunning, formats);
+        const BackupCheckOutcome outcome =
+            day.Check(step.backupTime, step.source, destination, at, step.archiverRunning, formats);
         switch (outcome.step) {
             case BackupStep::Launch:
                 note(at, "L");
@@ -133,7 +133,8 @@ std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
             day.MarkWake(step.first);
             continue;
         }
-        for (LocalDateTime at = step.first; !Before(step.last, at); at = NextMinute(at)) tick(step, at);
+        for (LocalDateTime at = step.first; !Before(step.last, at); at = NextMinute(at))
+            tick(step, at);
     }
     return trace;
 }

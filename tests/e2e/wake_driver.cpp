@@ -16,8 +16,9 @@ using namespace kelvray::e2e;
 
 HWND KelvrayMain() {
     HWND main = nullptr;
-    WaitOrThrow([&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, false)) != nullptr; },
-                kWindowDeadline, "kelvray's main window");
+    WaitOrThrow(
+        [&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, false)) != nullptr; },
+        kWindowDeadline, "kelvray's main window");
     return main;
 }
 
