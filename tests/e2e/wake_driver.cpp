@@ -14,10 +14,14 @@ namespace {
 using namespace kelvray;
 using namespace kelvray::e2e;
 
+// The main window once it is shown: its controls are made and its settings read by then.
 HWND KelvrayMain() {
     HWND main = nullptr;
     WaitOrThrow(
-        [&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, false)) != nullptr; },
+        [&] {
+            main = FindTopLevel(0, kMainWindowClass, nullptr, true);
+            return main != nullptr && GetDlgItem(main, kIdStatusLine) != nullptr;
+        },
         kWindowDeadline, "kelvray's main window");
     return main;
 }
