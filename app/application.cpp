@@ -231,9 +231,15 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) n
         case WM_ENDSESSION:
             if (wParam) Terminate();
             return 0;
+        case WM_POWERBROADCAST:
+            // Sure to reach this window, which no window owns; the main window, which it owns and
+            // which may be hidden, hears it from here too (told twice, a wake counts once).
+            if (mainWindow_) SendMessageA(mainWindow_, WM_POWERBROADCAST, wParam, lParam);
+            return TRUE;
         default:
             if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
                 RefreshFormats();
+                if (mainWindow_) SendMessageA(mainWindow_, kWmTaskbarRestarted, 0, 0);
                 return 0;
             }
             if (message == showRequestMessage_ && showRequestMessage_ != 0) {

@@ -18,7 +18,6 @@ bool BackupRuns::Launch(Origin origin, const ArchiverCommand& command) {
     const std::uint32_t id = archiver_.Launch(command);
     if (id == 0) return false;
     runs_.push_back({id, origin});
-    FollowRuns();
     return true;
 }
 
@@ -29,7 +28,6 @@ std::string BackupRuns::LaunchFailureText() const {
 std::optional<BackupRuns::End> BackupRuns::TakeEnded(std::uint32_t runId) {
     const std::optional<std::uint32_t> exitCode = archiver_.TakeFinishedRun(runId);
     if (!exitCode) return std::nullopt;
-    FollowRuns();
     const auto run =
         std::find_if(runs_.begin(), runs_.end(), [runId](const Run& r) { return r.id == runId; });
     if (run == runs_.end()) return std::nullopt;

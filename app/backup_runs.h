@@ -40,7 +40,8 @@ class BackupRuns {
     std::optional<End> TakeEnded(std::uint32_t runId);
 
     bool AnyRunning() const { return archiver_.AnyRunning(); }
-    // The guard follows the runs; a run whose end went unannounced lets it go here too.
+    // The guard follows the runs; a run whose end went unannounced lets it go here too. The
+    // window calls it after every launch, end and tick, and nothing else does.
     void FollowRuns() { guard_.Follow(window_, archiver_.AnyRunning()); }
     // Gives the guard back as the window goes.
     void Release() { guard_.Release(window_); }

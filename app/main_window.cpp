@@ -31,11 +31,10 @@ MainWindow::MainWindow(Application& application, const MainServices& services)
       settings_(services.settings),
       timers_(services.timers, Checks()),
       runs_(services.archiver, services.session),
-      day_(services.clock.Now(), std::string()),
+      day_(services.clock.Now(), std::string(), kBackupCheckInterval),
       notificationIcon_(services.shell, kNotificationIconId, kWmTrayIcon),
       look_(application.Instance()),
-      dpi_(SystemDpi()),
-      taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)) {
+      dpi_(SystemDpi()) {
     const HINSTANCE instance = application_.Instance();
     RegisterClassOf(instance, kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A sizable frame with minimise and close buttons; without WS_MAXIMIZEBOX the maximise
@@ -70,7 +69,7 @@ void MainWindow::LoadSettings() {
     const LocalDateTime today = clock_.Now();
     const LoadedSettings loaded = settings_.Load();
     const SettingsValues& values = loaded.values;
-    day_ = BackupDay(today, values.destinationBase);
+    day_ = BackupDay(today, values.destinationBase, kBackupCheckInterval);
     SetWindowTextA(controls_.backupTimeField, values.backupTime.c_str());
     SetWindowTextA(controls_.shutdownTimeField, values.shutdownTime.c_str());
     SetWindowTextA(controls_.sourceField, values.source.c_str());
@@ -98,8 +97,8 @@ void MainWindow::OnShutdownTimeDoubleClick() {
 
 void MainWindow::OnShutdownCheck() {
     const ShutdownDecision decision = DecideShutdownCheck(
-        WindowText(controls_.shutdownTimeField), WindowText(controls_.notShutdownAfterField), Now(),
-        runs_.AnyRunning(), application_.Formats());
+        WindowText(controls_.shutdownTimeField), WindowText(controls_.notShutdownAfterField),
+        TickTime(), runs_.AnyRunning(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
@@ -108,7 +107,7 @@ void MainWindow::OnShutdownCheck() {
 }
 
 void MainWindow::OnExitCheck() {
-    if (DecideExitCheck(WindowText(controls_.exitTimeField), Now(), application_.Formats()) ==
+    if (DecideExitCheck(WindowText(controls_.exitTimeField), TickTime(), application_.Formats()) ==
         ExitDecision::Close) {
         application_.Terminate();
     }
@@ -116,6 +115,11 @@ void MainWindow::OnExitCheck() {
 
 void MainWindow::OnNotificationIcon(WPARAM /*wParam*/, LPARAM lParam) {
     if (lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) application_.ShowMainWindow();
+}
+
+void MainWindow::OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/) {
+    // A restarted taskbar has lost the icon: it comes back with the same record and its tip.
+    notificationIcon_.Restore();
 }
 
 TimeOfDay MainWindow::Now() const {
@@ -126,9 +130,9 @@ LRESULT MainWindow::OnCreate() {
     dpi_ = WindowDpi(hwnd_);
     scrollArea_.Attach(hwnd_);
     runs_.Attach(hwnd_, kWmArchiverEnded);
-    // An elevated copy still takes Explorer's messages: the restarted taskbar's, and the icon's
-    // clicks, without which a hidden window could not be brought back.
-    AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
+    // An elevated copy still takes the icon's clicks from Explorer, without which a hidden window
+    // could not be brought back; the restarted taskbar's message comes through the application
+    // window.
     AllowFromLowerPrivilege(hwnd_, kWmTrayIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     // Without its controls the window is of no use: its creation fails, and the program says why.
@@ -146,6 +150,7 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
+    tickClock_ = clock_.Now();
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
     if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
@@ -204,6 +209,14 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     MoveToNewDpi(hwnd_, dpi_, suggested, look_, scrollArea_);
 }
 
+void MainWindow::OnPowerBroadcast(WPARAM event) {
+    // Not every laptop tells a desktop program; the backup check finds the wake from its own
+    // clock then, a tick later. The suspend adds nothing: the sleep begins after the last tick.
+    // Told directly and through the application window, the wake counts once.
+    if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND)
+        day_.MarkWake(clock_.Now());
+}
+
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     // The program's own messages, each a handler of its own.
     struct Handled {
@@ -213,7 +226,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) no
     };
     static constexpr Handled kHandled[] = {
         {kWmTrayIcon, ReportChannel::General, &MainWindow::OnNotificationIcon},
-        {kWmArchiverEnded, ReportChannel::General, &MainWindow::OnArchiverEnded}};
+        {kWmArchiverEnded, ReportChannel::General, &MainWindow::OnArchiverEnded},
+        {kWmTaskbarRestarted, ReportChannel::General, &MainWindow::OnTaskbarRestarted}};
     for (const Handled& handled : kHandled) {
         if (handled.message != message) continue;
         Dispatch(handled.channel, handled.handler, wParam, lParam);
@@ -256,13 +270,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) no
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
-        default:
-            if (message == taskbarCreatedMessage_ && taskbarCreatedMessage_ != 0) {
-                // A restarted taskbar has lost the icon: it comes back with the same record.
-                notificationIcon_.Restore();
-                return 0;
-            }
-            break;
+        case WM_POWERBROADCAST:
+            OnPowerBroadcast(wParam);
+            return TRUE;
     }
     return DefWindowProcA(hwnd_, message, wParam, lParam);
 }

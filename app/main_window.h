@@ -76,6 +76,7 @@ class MainWindow : public WindowBase<MainWindow> {
     void OnExitCheck();
     void OnNotificationIcon(WPARAM wParam, LPARAM lParam);
     void OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
+    void OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/);
 
     // Calls a handler; what escapes it is reported on `channel`.
     template <typename... Arguments>
@@ -94,10 +95,11 @@ class MainWindow : public WindowBase<MainWindow> {
     void OnActivate(WPARAM wParam);
     bool OnSysCommand(WPARAM wParam);
     void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnPowerBroadcast(WPARAM event);
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {
-        runs_.FollowRuns();
+        FollowRuns();
         return !runs_.AnyRunning();
     }
 
@@ -112,6 +114,8 @@ class MainWindow : public WindowBase<MainWindow> {
     static std::vector<std::string_view> EmptyFieldLabels(const std::string& source,
                                                           const std::string& destination);
     TimeOfDay Now() const;
+    // The time of day of the clock as the current check's tick read it.
+    TimeOfDay TickTime() const { return CurrentTimeOfDay(tickClock_); }
     int Scale(int value) const { return ScaleForDpi(value, dpi_); }
 
     Application& application_;
@@ -122,6 +126,9 @@ class MainWindow : public WindowBase<MainWindow> {
     CheckTimers timers_;
     BackupRuns runs_;
     BackupDay day_;
+    // The clock read once at each check's tick: the date renewal and the check decide on the
+    // same reading, also when the tick straddles midnight.
+    LocalDateTime tickClock_;
     std::string status_;  // the status line's text; empty until a backup or a missed window
     NotificationIcon notificationIcon_;
     MainWindowLook look_;
@@ -130,7 +137,6 @@ class MainWindow : public WindowBase<MainWindow> {
     MainControls controls_;
     int dpi_ = 96;
     HWND lastFocus_ = nullptr;
-    UINT taskbarCreatedMessage_ = 0;
 };
 
 }  // namespace kelvray

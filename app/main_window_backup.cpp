@@ -27,34 +27,32 @@ void MainWindow::OnBackupNow() {
 }
 
 void MainWindow::OnBackupCheck() {
-    const std::string backupTime = WindowText(controls_.backupTimeField);
     const std::string source = WindowText(controls_.sourceField);
     const std::string destination = WindowText(controls_.destinationField);
-    const RegionalFormats& formats = application_.Formats();
-    switch (day_.Check(backupTime, source, destination, Now(), runs_.AnyRunning(), formats)) {
+    const BackupCheckOutcome outcome =
+        day_.Check(WindowText(controls_.backupTimeField), source, destination, tickClock_,
+                   runs_.AnyRunning(), application_.Formats());
+    switch (outcome.step) {
         case BackupStep::None:
             return;
         case BackupStep::Missed:
             // Said, not reported: starting late can be the user's daily habit.
-            SetStatus(BackupStatus::Missed, ConvertTimeText(backupTime, formats));
+            SetStatus(BackupStatus::Missed, outcome.backupTime);
             return;
         case BackupStep::NothingToBackUp:
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
-            SetStatus(BackupStatus::Fail, Now());
+            SetStatus(BackupStatus::Fail, TickTime());
             application_.ShowFailure(ReportChannel::BackupCheck,
                                      NothingToBackUpText(EmptyFieldLabels(source, destination)));
             return;
-        case BackupStep::Launch: {
-            const bool launched =
-                runs_.Launch(BackupRuns::Origin::BackupCheck, BackupCommand(destination, source));
-            FollowRuns();
-            if (launched) return;
-            SetStatus(BackupStatus::Fail, Now());
+        case BackupStep::Launch:
+            if (runs_.Launch(BackupRuns::Origin::BackupCheck, BackupCommand(destination, source)))
+                return;
+            SetStatus(BackupStatus::Fail, TickTime());
             application_.ShowFailure(
                 ReportChannel::BackupCheck,
                 BackupFailureText(runs_.LaunchFailureText(), destination, drives_));
             return;
-        }
     }
 }
 
@@ -78,7 +76,7 @@ void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {
 
 void MainWindow::RenewDay() {
     const std::optional<BackupDay::Renewal> renewal =
-        day_.Renew(clock_.Now(), WindowText(controls_.destinationField));
+        day_.Renew(tickClock_, WindowText(controls_.destinationField));
     if (!renewal) return;
     if (renewal->destination)
         SetWindowTextA(controls_.destinationField, renewal->destination->c_str());

@@ -11,6 +11,11 @@ inline constexpr unsigned kNotificationIconId = 1;
 // Posted by the archiver runs when one has ended (WM_APP + 1); wParam is the run's identifier.
 inline constexpr unsigned kWmArchiverEnded = 0x8000 + 1;
 
+// Sent by the application window to the main window when Explorer's taskbar was (re)started
+// (WM_APP + 2): the application window, unowned, is sure to hear the broadcast; the main window,
+// which it owns, answers it only through this message, so that one broadcast re-adds one icon.
+inline constexpr unsigned kWmTaskbarRestarted = 0x8000 + 2;
+
 // Registered: a second copy on the same settings file asks the running copy to show its window.
 inline constexpr const char* kShowRunningCopyMessage = "kelvray.ShowRunningCopy";
 

@@ -41,13 +41,14 @@ kelvray_install_build_tools() {
 
 # wine64 only: Debian's 32-bit Wine needs i386 multiarch and breaks the wine command here.
 # fonts-wine (only recommended by wine) holds Marlett and Tahoma, without which the caption
-# buttons are drawn as letters.
+# buttons are drawn as letters. libfaketime moves the clock under Wine for the wake test.
 kelvray_install_wine_tools() {
     kelvray_need_packages wine:wine /usr/lib/wine/wine64:wine64 Xvfb:xvfb \
         xauth:xauth import:imagemagick xwd:x11-apps xdpyinfo:x11-utils xwininfo:x11-utils \
         node:nodejs npm:npm \
         /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf:fonts-liberation \
-        /usr/share/wine/fonts/marlett.ttf:fonts-wine
+        /usr/share/wine/fonts/marlett.ttf:fonts-wine \
+        /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1:libfaketime
 }
 
 # The Windows 7-Zip console program from the npm package 7zip-bin, its checksum checked.

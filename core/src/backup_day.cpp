@@ -1,4 +1,5 @@
-// The backup check's day: renewed at the date change, at most one launch a date.
+// The backup check's day: renewed at the date change, a window slept through made up after the
+// wake, at most one launch a date.
 #include "kelvray/backup_day.h"
 
 #include <algorithm>
@@ -8,13 +9,44 @@
 #include "kelvray/settings_file.h"
 
 namespace kelvray {
+namespace {
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t DaysSinceEpoch(const CalendarDate& date) {
+    const std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear =
+        (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The wall clock's reading as one count of milliseconds, so that two readings a night or a few
+// days apart can be subtracted.
+std::int64_t MomentOf(const CalendarDate& date, TimeOfDay time) {
+    return DaysSinceEpoch(date) * TimeOfDay::kMillisecondsPerDay + time.Milliseconds();
+}
+
+std::int64_t MomentOf(const LocalDateTime& clock) {
+    return MomentOf(DateOf(clock), CurrentTimeOfDay(clock));
+}
+
+constexpr std::int64_t kWakeNetworkWaitMilliseconds =
+    std::chrono::duration_cast<std::chrono::milliseconds>(kWakeNetworkWait).count();
+
+}  // namespace
 
 CalendarDate DateOf(const LocalDateTime& clock) {
     return {clock.year, clock.month, clock.day};
 }
 
-BackupDay::BackupDay(const LocalDateTime& today, std::string destinationBase)
-    : destinationBase_(std::move(destinationBase)), date_(DateOf(today)) {
+BackupDay::BackupDay(const LocalDateTime& startedAt, std::string destinationBase,
+                     std::chrono::milliseconds checkInterval)
+    : destinationBase_(std::move(destinationBase)),
+      checkInterval_(checkInterval),
+      date_(DateOf(startedAt)),
+      previousTick_(MomentOf(startedAt)) {
     destination_ = destinationBase_ + DateStamp(date_.year, date_.month, date_.day);
 }
 
@@ -26,6 +58,7 @@ std::optional<BackupDay::Renewal> BackupDay::Renew(const LocalDateTime& now,
     checkOn_ = true;
     missedSaid_ = false;
     waitedForRun_ = false;
+    owed_ = false;
     Renewal renewal;
     // A destination that the user typed is the user's: it stays, and is backed up into.
     if (destinationField == destination_) {
@@ -35,43 +68,82 @@ std::optional<BackupDay::Renewal> BackupDay::Renew(const LocalDateTime& now,
     return renewal;
 }
 
-BackupStep BackupDay::Check(std::string_view backupTimeText, std::string_view source,
-                            std::string_view destination, TimeOfDay now, bool archiverRunning,
-                            const RegionalFormats& formats) {
-    if (!checkOn_) return BackupStep::None;
-    switch (DecideBackupCheck(backupTimeText, source, destination, now, formats)) {
+BackupCheckOutcome BackupDay::Check(std::string_view backupTimeText, std::string_view source,
+                                    std::string_view destination, const LocalDateTime& now,
+                                    bool archiverRunning, const RegionalFormats& formats) {
+    const std::int64_t moment = MomentOf(now);
+    const std::int64_t previousTick = previousTick_;
+    previousTick_ = moment;
+    const bool late = moment - previousTick > kLateTickIntervals * checkInterval_.count();
+    // A resume notice since the tick before marked this wake already, and sooner.
+    if (late && !(wake_ && *wake_ > previousTick)) wake_ = moment;
+
+    if (!checkOn_) return {};
+    const std::optional<TimeOfDay> backupTime = BackupTimeOf(backupTimeText, formats);
+    if (!backupTime) {
+        checkOn_ = false;
+        return {};
+    }
+    // Today's window began between the tick before and this late one: no tick saw it, though
+    // the program ran. A start after the window has no tick before it, and is only said.
+    const std::int64_t windowBegins = MomentOf(DateOf(now), *backupTime);
+    if (late && previousTick < windowBegins && windowBegins <= moment) owed_ = true;
+
+    BackupDecision decision =
+        DecideBackupWindow(*backupTime, source, destination, CurrentTimeOfDay(now));
+    // A window made up late is the day's backup in every way, also when there is nothing to
+    // back up; a run that the window saw going was the day's backup already.
+    if (decision == BackupDecision::Passed && owed_ && !waitedForRun_) {
+        decision = source.empty() || destination.empty() ? BackupDecision::NothingToBackUp
+                                                         : BackupDecision::Launch;
+    }
+    switch (decision) {
         case BackupDecision::Wait:
-            return BackupStep::None;
+            return {};
         case BackupDecision::SwitchOff:
             checkOn_ = false;
-            return BackupStep::None;
+            return {};
         case BackupDecision::NothingToBackUp:
             SpendToday(false);
-            return BackupStep::NothingToBackUp;
+            return {BackupStep::NothingToBackUp, *backupTime};
         case BackupDecision::Launch:
             // The clock set back to a date that had its backup: not a second one.
             if (LaunchedOn(date_)) {
                 SpendToday(false);
-                return BackupStep::None;
+                return {};
             }
             // Two 7-Zips writing one archive make one of them fail: the next tick tries again.
             if (archiverRunning) {
                 waitedForRun_ = true;
-                return BackupStep::None;
+                return {};
+            }
+            // Started at once after a wake, a backup to a network folder would find no network;
+            // a later tick makes it, inside the window or after it.
+            if (wake_ && moment >= *wake_ && moment - *wake_ < kWakeNetworkWaitMilliseconds) {
+                owed_ = true;
+                return {};
             }
             SpendToday(true);
-            return BackupStep::Launch;
+            return {BackupStep::Launch, *backupTime};
         case BackupDecision::Passed:
             // A run that went on over the window's end is the day's backup.
             if (waitedForRun_ || archiverRunning || LaunchedOn(date_)) {
                 SpendToday(false);
-                return BackupStep::None;
+                return {};
             }
-            if (missedSaid_) return BackupStep::None;
+            if (missedSaid_) return {};
             missedSaid_ = true;  // the check stays on: a later backup time typed today still acts
-            return BackupStep::Missed;
+            return {BackupStep::Missed, *backupTime};
     }
-    return BackupStep::None;
+    return {};
+}
+
+void BackupDay::MarkWake(const LocalDateTime& at) {
+    const std::int64_t moment = MomentOf(at);
+    // One wake told twice (resumed, then resumed by the user; or the late tick came first)
+    // does not start the wait again.
+    if (wake_ && moment >= *wake_ && moment - *wake_ < kWakeNetworkWaitMilliseconds) return;
+    wake_ = moment;
 }
 
 bool BackupDay::LaunchedOn(const CalendarDate& date) const {

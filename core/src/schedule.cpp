@@ -33,11 +33,14 @@ bool MatchesKeyword(std::string_view fieldText, std::string_view keyword) {
     return true;
 }
 
-BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
-                                 std::string_view destination, TimeOfDay now,
-                                 const RegionalFormats& formats) {
-    if (MatchesKeyword(backupTimeText, "MANUAL")) return BackupDecision::SwitchOff;
-    const TimeOfDay backupTime = ConvertTimeText(backupTimeText, formats);
+std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
+                                      const RegionalFormats& formats) {
+    if (MatchesKeyword(backupTimeText, "MANUAL")) return std::nullopt;
+    return ConvertTimeText(backupTimeText, formats);
+}
+
+BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
+                                  std::string_view destination, TimeOfDay now) {
     if (now < backupTime) return BackupDecision::Wait;
     // The end of the window may lie past midnight; "now" never does, so the window then simply
     // ends with the day. A fixed length, so that no regional setting can break it.
@@ -47,6 +50,14 @@ BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_vi
     if (now.Milliseconds() >= windowEnd) return BackupDecision::Passed;
     if (source.empty() || destination.empty()) return BackupDecision::NothingToBackUp;
     return BackupDecision::Launch;
+}
+
+BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
+                                 std::string_view destination, TimeOfDay now,
+                                 const RegionalFormats& formats) {
+    const std::optional<TimeOfDay> backupTime = BackupTimeOf(backupTimeText, formats);
+    if (!backupTime) return BackupDecision::SwitchOff;
+    return DecideBackupWindow(*backupTime, source, destination, now);
 }
 
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,

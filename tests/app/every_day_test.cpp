@@ -1,7 +1,11 @@
 // A window that lives through the night, on a PC that sleeps or never powers off: every date a
-// backup with its own stamp, or a word why not, over a fixed clock that crosses midnight, jumps
-// over the window and is set back.
+// backup with its own stamp, or a word why not, over a fixed clock that ticks a minute at a time,
+// crosses midnight, sleeps over the window (with and without Windows' power messages) and is set
+// back.
+#include <cstdio>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -13,112 +17,252 @@ constexpr const char* kDay15 = "7z.exe a -tzip C:\\backup\\20261215 C:\\work";
 constexpr const char* kDay16 = "7z.exe a -tzip C:\\backup\\20261216 C:\\work";
 constexpr const char* kNoStatus = "       ";
 
-// One backup-check tick at a day of December 2026 and a time; before it, a field may be typed
-// into, a run ended (exit code 0) at that time, or "Backup now" answered with Yes.
-struct Step {
-    int day, hour, minute;
-    const char* edit1 = nullptr;
-    const char* edit4 = nullptr;
+LocalDateTime On(int day, int hour, int minute, int second = 0) {
+    return LocalDateTime{2026, 12, day, hour, minute, second, 0};
+}
+
+// Backup-check ticks a minute apart from `first` to `last`, or, with `powerEvent`, Windows'
+// WM_POWERBROADCAST at `first` and no tick. Before the first tick a field may be typed into,
+// the last run ended (exit code 0), or "Backup now" answered with Yes.
+struct Ticks {
+    LocalDateTime first;
+    LocalDateTime last;
+    const char* backupTime = nullptr;
+    const char* destination = nullptr;
     bool endRun = false;
     bool backupNow = false;
+    WPARAM powerEvent = 0;
+    bool applicationWindowOnly = false;  // the power message reaches the application window alone
+
+    Ticks Typed(const char* text) const {
+        Ticks changed = *this;
+        changed.backupTime = text;
+        return changed;
+    }
+    Ticks Destination(const char* text) const {
+        Ticks changed = *this;
+        changed.destination = text;
+        return changed;
+    }
+    Ticks EndRun() const {
+        Ticks changed = *this;
+        changed.endRun = true;
+        return changed;
+    }
+    Ticks BackupNow() const {
+        Ticks changed = *this;
+        changed.backupNow = true;
+        return changed;
+    }
+    Ticks ApplicationWindowOnly() const {
+        Ticks changed = *this;
+        changed.applicationWindowOnly = true;
+        return changed;
+    }
+};
+
+Ticks At(int day, int hour, int minute, int second = 0) {
+    return {On(day, hour, minute, second), On(day, hour, minute, second)};
+}
+Ticks Every(int day, int hour, int minute, int lastDay, int lastHour, int lastMinute) {
+    return {On(day, hour, minute), On(lastDay, lastHour, lastMinute)};
+}
+Ticks Power(WPARAM event, int day, int hour, int minute, int second = 0) {
+    Ticks notice = At(day, hour, minute, second);
+    notice.powerEvent = event;
+    return notice;
+}
+
+bool After(const LocalDateTime& a, const LocalDateTime& b) {
+    return std::tie(a.day, a.hour, a.minute, a.second) >
+           std::tie(b.day, b.hour, b.minute, b.second);
+}
+
+LocalDateTime NextMinute(LocalDateTime at) {
+    if (++at.minute == 60) {
+        at.minute = 0;
+        if (++at.hour == 24) {
+            at.hour = 0;
+            ++at.day;
+        }
+    }
+    return at;
+}
+
+// What the window shows after the ticks, and how many archiver runs were started by then.
+struct Step {
+    Ticks ticks;
+    std::string status;
+    std::size_t launches;
 };
 
 struct DayCase {
     const char* name;
-    std::vector<Step> steps;  // the backup time is 12:30 unless a step types another
+    std::vector<Step> steps;  // the program starts at 15 December 12:00 with the backup time 12:30
     std::vector<std::string> commandLines;
-    std::vector<std::string> statuses;  // the status line after each step
     std::vector<std::string> reports;
 };
 
+void PrintTo(const DayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const DayCase kDayCases[] = {
     {"SecondDayLaunchesWithItsOwnStampAndTheStatusIsCleared",
-     {{15, 12, 30}, {15, 12, 31, nullptr, nullptr, true}, {16, 0, 1}, {16, 12, 30}},
+     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
+      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+      {Every(15, 12, 32, 16, 0, 0), "", 1},
+      {Every(16, 0, 1, 16, 12, 40), "", 2}},
      {kDay15, kDay16},
-     {kNoStatus, "Backup Finished 12:31:00", "", ""},
      {}},
     {"AfterDaysOfSleepTheDayIsRenewed",
-     {{15, 12, 30}, {15, 12, 31, nullptr, nullptr, true}, {18, 9, 0}, {18, 12, 31}},
+     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
+      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+      {Every(18, 9, 0, 18, 12, 29), "", 1},
+      {At(18, 12, 30), "", 2}},
      {kDay15, "7z.exe a -tzip C:\\backup\\20261218 C:\\work"},
-     {kNoStatus, "Backup Finished 12:31:00", "", ""},
      {}},
     {"EditedDestinationIsKeptAndBackedUpInto",
-     {{15, 12, 0, nullptr, "D:\\mine"}, {16, 0, 1}, {16, 12, 30}},
+     {{Every(15, 12, 0, 15, 12, 29).Destination("D:\\mine"), kNoStatus, 0},
+      {Every(16, 0, 1, 16, 12, 29), "", 0},
+      {At(16, 12, 30), "", 1}},
      {"7z.exe a -tzip D:\\mine C:\\work"},
-     {kNoStatus, "", ""},
      {}},
     {"ClockSetBackAcrossTheWindowLaunchesOnce",
-     {{15, 12, 31}, {15, 12, 29, nullptr, nullptr, true}, {15, 12, 30}, {15, 12, 32}},
+     {{Every(15, 12, 0, 15, 12, 31), kNoStatus, 1},
+      {At(15, 12, 29).EndRun(), "Backup Finished 12:29:00", 1},
+      {Every(15, 12, 30, 15, 12, 40), "Backup Finished 12:29:00", 1}},
      {kDay15},
-     {kNoStatus, "Backup Finished 12:29:00", "Backup Finished 12:29:00",
-      "Backup Finished 12:29:00"},
      {}},
     {"ClockSetBackToADateThatHadItsBackup",
-     {{15, 12, 30},
-      {16, 12, 30, nullptr, nullptr, true},
-      {15, 12, 31, nullptr, nullptr, true},
-      {15, 12, 32}},
+     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
+      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+      {Every(15, 12, 32, 16, 12, 30), "", 2},
+      {At(16, 12, 31).EndRun(), "Backup Finished 12:31:00", 2},
+      {At(15, 12, 31), "", 2},
+      {Every(15, 12, 32, 15, 12, 40), "", 2}},
      {kDay15, kDay16},
-     {kNoStatus, "", "", ""},
      {}},
     {"ManualStaysOffAcrossMidnight",
-     {{15, 12, 30, "MANUAL"}, {16, 12, 30}, {17, 12, 31}},
+     {{Every(15, 12, 0, 16, 12, 40).Typed("MANUAL"), "", 0}},
      {},
-     {kNoStatus, "", ""},
      {}},
-    {"StartedAfterTheWindowIsMissedOnce",
-     {{15, 14, 0}, {15, 14, 1}, {15, 18, 0}},
+    {"StartedAfterTheWindowIsMissedOnceAndNotMadeUp",
+     {{At(15, 12, 0).Typed("11:00"), "Backup Missed 11:00:00", 0},
+      {Every(15, 12, 1, 15, 18, 0), "Backup Missed 11:00:00", 0}},
      {},
-     {"Backup Missed 12:30:00", "Backup Missed 12:30:00", "Backup Missed 12:30:00"},
      {}},
-    {"TickGapOverTheWindowIsMissedThenNextDayBacksUp",
-     {{15, 12, 29}, {15, 12, 34}, {16, 12, 30}},
-     {kDay16},
-     {kNoStatus, "Backup Missed 12:30:00", ""},
+    // The laptop's lid closed over the window: made up a minute after the wake, by the clock
+    // alone, or sooner when Windows tells of the resume.
+    {"SleptOverTheWindowIsMadeUpAMinuteAfterTheWake",
+     {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
+      {At(15, 12, 40), kNoStatus, 0},
+      {At(15, 12, 41), kNoStatus, 1},
+      {At(15, 12, 42).EndRun(), "Backup Finished 12:42:00", 1},
+      {Every(15, 12, 43, 15, 13, 0), "Backup Finished 12:42:00", 1}},
+     {kDay15},
+     {}},
+    {"SleptOverTheWindowWithPowerMessages",
+     {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
+      {Power(PBT_APMSUSPEND, 15, 12, 29, 30), kNoStatus, 0},
+      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 39, 50), kNoStatus, 0},
+      {Power(PBT_APMRESUMESUSPEND, 15, 12, 39, 55), kNoStatus, 0},
+      {At(15, 12, 40), kNoStatus, 0},
+      {At(15, 12, 40, 50), kNoStatus, 1},
+      {At(15, 12, 41, 50).EndRun(), "Backup Finished 12:41:50", 1},
+      {Every(15, 12, 43, 15, 13, 0), "Backup Finished 12:41:50", 1}},
+     {kDay15},
+     {}},
+    {"WokenInsideTheWindowWaitsAMinute",
+     {{Every(15, 12, 0, 15, 12, 25), kNoStatus, 0},
+      {At(15, 12, 30, 10), kNoStatus, 0},
+      {At(15, 12, 31, 10), kNoStatus, 1}},
+     {kDay15},
+     {}},
+    // A sleep too short for the clock to show: only the resume message makes the launch wait,
+    // told to the application window alone, as a hidden main window may not hear it.
+    {"ShortSleepInTheWindowWaitsWithPowerMessages",
+     {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
+      {Power(PBT_APMSUSPEND, 15, 12, 29, 30).ApplicationWindowOnly(), kNoStatus, 0},
+      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 30, 40).ApplicationWindowOnly(), kNoStatus, 0},
+      {At(15, 12, 30, 45), kNoStatus, 0},
+      {At(15, 12, 31, 45), kNoStatus, 1}},
+     {kDay15},
+     {}},
+    {"SleptIntoTheNextDayMakesUpItsWindowOnly",
+     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
+      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+      {Every(15, 12, 32, 15, 17, 30), "Backup Finished 12:31:00", 1},
+      {At(16, 13, 0), "", 1},
+      {At(16, 13, 1), "", 2},
+      {Every(16, 13, 2, 16, 14, 0), "", 2}},
+     {kDay15, kDay16},
      {}},
     {"InvalidTimeIsReportedNotMissed",
-     {{15, 14, 0, "bogus"}},
+     {{At(15, 12, 0).Typed("bogus"), kNoStatus, 0}},
      {},
-     {kNoStatus},
      {"'bogus' is not a valid time."}},
+    // A run of "Backup now" defers the check: no second archiver beside it.
     {"RunInTheWindowDefersTheCheckToTheNextTick",
-     {{15, 12, 29, nullptr, nullptr, false, true},
-      {15, 12, 30},
-      {15, 12, 31, nullptr, nullptr, true}},
+     {{Every(15, 12, 0, 15, 12, 28), kNoStatus, 0},
+      {At(15, 12, 29).BackupNow(), kNoStatus, 1},
+      {At(15, 12, 30), kNoStatus, 1},
+      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 2}},
      {kDay15, kDay15},
-     {kNoStatus, kNoStatus, "Backup Finished 12:31:00"},
      {}},
     {"RunSpanningTheWindowsEndIsTheDaysBackup",
-     {{15, 12, 29, nullptr, nullptr, false, true},
-      {15, 12, 30},
-      {15, 12, 33},
-      {15, 12, 40, nullptr, nullptr, true}},
+     {{Every(15, 12, 0, 15, 12, 28), kNoStatus, 0},
+      {At(15, 12, 29).BackupNow(), kNoStatus, 1},
+      {Every(15, 12, 30, 15, 12, 39), kNoStatus, 1},
+      {At(15, 12, 40).EndRun(), "Backup Finished 12:40:00", 1}},
      {kDay15},
-     {kNoStatus, kNoStatus, kNoStatus, "Backup Finished 12:40:00"},
      {}},
 };
 
-class EveryDayTest : public test::MainWindowFixture,
-                     public ::testing::WithParamInterface<DayCase> {};
+class EveryDayTest : public test::MainWindowFixture, public ::testing::WithParamInterface<DayCase> {
+  protected:
+    void Run(const Ticks& ticks) {
+        if (ticks.powerEvent != 0) {
+            // Windows may tell both windows, or only the application window, which no window
+            // owns; told both, the main window hears it twice, once through the other.
+            clock_.now = ticks.first;
+            SendMessageA(application_->Handle(), WM_POWERBROADCAST, ticks.powerEvent, 0);
+            if (!ticks.applicationWindowOnly)
+                SendMessageA(Main(), WM_POWERBROADCAST, ticks.powerEvent, 0);
+            return;
+        }
+        if (ticks.backupTime) SetText(kIdBackupTimeField, ticks.backupTime);
+        if (ticks.destination) SetText(kIdDestinationField, ticks.destination);
+        clock_.now = ticks.first;
+        if (ticks.endRun) {
+            archiver_.End(archiver_.LastRun(), 0);
+            Pump();
+        }
+        if (ticks.backupNow) ManualRun();
+        for (LocalDateTime at = ticks.first; !After(at, ticks.last); at = NextMinute(at)) {
+            clock_.now = at;
+            Tick(kBackupCheckTimer);
+        }
+    }
+};
 
 TEST_P(EveryDayTest, Ticks) {
     const DayCase& row = GetParam();
     test::ReportCatcher reports;
     SetText(kIdBackupTimeField, "12:30");
     ASSERT_EQ(Text(kIdDestinationField), "C:\\backup\\20261215");
-    std::vector<std::string> statuses;
-    for (const Step& step : row.steps) {
-        clock_.now.day = step.day;
-        SetClock(step.hour, step.minute, 0);
-        if (step.edit1) SetText(kIdBackupTimeField, step.edit1);
-        if (step.edit4) SetText(kIdDestinationField, step.edit4);
-        if (step.endRun) EndAt(archiver_.LastRun(), 0, step.hour, step.minute, 0);
-        if (step.backupNow) ManualRun();
-        Tick(kBackupCheckTimer);
-        statuses.push_back(Text(kIdStatusLine));
+    for (std::size_t index = 0; index < row.steps.size(); ++index) {
+        const Step& step = row.steps[index];
+        char where[48];
+        std::snprintf(where, sizeof where, "step %zu, from %02d %02d:%02d:%02d", index + 1,
+                      step.ticks.first.day, step.ticks.first.hour, step.ticks.first.minute,
+                      step.ticks.first.second);
+        SCOPED_TRACE(where);
+        Run(step.ticks);
+        EXPECT_EQ(Text(kIdStatusLine), step.status);
+        EXPECT_EQ(archiver_.commandLines.size(), step.launches);
     }
     EXPECT_EQ(archiver_.commandLines, row.commandLines);
-    EXPECT_EQ(statuses, row.statuses);
     EXPECT_EQ(reports.Texts(), row.reports);
 }
 
@@ -126,6 +270,24 @@ INSTANTIATE_TEST_SUITE_P(Days, EveryDayTest, ::testing::ValuesIn(kDayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using DateChangeTest = test::MainWindowFixture;
+
+// The clock runs on while a tick is handled: the tick that begins a moment before midnight
+// renews the day and decides the backup on one reading, never with the old day's stamp on the
+// new day's window.
+TEST_F(DateChangeTest, TickStraddlingMidnightDecidesOnOneReading) {
+    SetText(kIdBackupTimeField, "00:00");
+    // A minute at a time up to the tick, so that none of them is a wake.
+    for (LocalDateTime at = On(15, 12, 1); at.day == 15; at = NextMinute(at)) {
+        clock_.now = at;
+        Tick(kBackupCheckTimer);
+    }
+    clock_.readings = {On(15, 23, 59, 59), On(16, 0, 0, 0)};
+    Tick(kBackupCheckTimer);
+    clock_.readings.clear();
+    clock_.now = On(16, 0, 1);
+    Tick(kBackupCheckTimer);
+    EXPECT_EQ(archiver_.commandLines, std::vector<std::string>{kDay16});
+}
 
 // The date is looked at by every check's tick, not only the backup check's.
 TEST_F(DateChangeTest, ExitCheckTickAfterMidnightRenewsTheDay) {

@@ -75,16 +75,26 @@ TEST_F(MainWindowTest, SecondHideRequestsTheAddAgainWithNoDeleteBetween) {
     EXPECT_FALSE(IsWindowVisible(Main()));
 }
 
-TEST_F(MainWindowTest, TaskbarRestartAddsTheIconAgainOnlyOnceHideHasAddedIt) {
+// Explorer's broadcast is sure to reach the application window, which no window owns; the main
+// window, which it owns, hears it through it. One broadcast re-adds the icon once, also when it
+// reaches both windows.
+TEST_F(MainWindowTest, TaskbarRestartAddsTheIconAgainOnceHideHasAddedIt) {
     const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    SendMessageA(application_->Handle(), taskbarCreated, 0, 0);
     SendMessageA(Main(), taskbarCreated, 0, 0);
     EXPECT_TRUE(shell_.calls.empty()) << "an icon was added that Hide never asked for";
 
     ClickHide();
-    SendMessageA(Main(), taskbarCreated, 0, 0);
-    ASSERT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}));
+    SendMessageA(application_->Handle(), taskbarCreated, 0, 0);
+    ASSERT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}))
+        << "the application window alone heard the broadcast";
     EXPECT_EQ(std::memcmp(&shell_.calls[1].data, &shell_.calls[0].data, sizeof(NOTIFYICONDATAA)),
               0);
+
+    SendMessageA(application_->Handle(), taskbarCreated, 0, 0);
+    SendMessageA(Main(), taskbarCreated, 0, 0);
+    EXPECT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_ADD, NIM_ADD}))
+        << "the broadcast reached both windows";
 }
 
 TEST_F(MainWindowTest, DestructionRequestsTheDeleteWithTheRecordAsItIs) {
@@ -135,7 +145,8 @@ TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
     EXPECT_TRUE(reports.Texts().empty())
         << "\"Backup now\" shows its failure in the status line only";
 
-    SendMessageA(Main(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    // Hidden, the main window hears a restarted taskbar only through the application window.
+    SendMessageA(application_->Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     ASSERT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(shell_.calls.back().data.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
     EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray - Backup Fail 12:01:00");

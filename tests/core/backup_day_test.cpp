@@ -1,11 +1,15 @@
 // The backup check's day over a clock that runs across midnight, sleeps, and is set back: one
-// launch a date, the destination's stamp renewed unless the user typed it, a missed window said
-// once a day.
+// launch a date, a window slept through made up a minute after the wake, the destination's stamp
+// renewed unless the user typed it, a missed window said once a day.
 #include "kelvray/backup_day.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kelvray/time_text.h"
@@ -13,128 +17,296 @@
 namespace kelvray {
 namespace {
 
-LocalDateTime At(int day, int hour, int minute) {
-    return LocalDateTime{2026, 12, day, hour, minute, 30, 0};
+// The program's backup check ticks once a minute.
+constexpr std::chrono::minutes kCheckInterval{1};
+
+LocalDateTime On(int month, int day, int hour, int minute, int second = 0) {
+    return LocalDateTime{month == 1 ? 2027 : 2026, month, day, hour, minute, second, 0};
 }
 
-// One tick of the backup check, the day renewed first as the window does.
-struct Tick {
-    LocalDateTime clock;
-    bool archiverRunning = false;
+// Backup-check ticks (one, or one a minute from `first` to `last`), or a resume notice at `first`.
+struct Ticks {
+    LocalDateTime first;
+    LocalDateTime last;
     const char* backupTime = "12:30";
+    bool archiverRunning = false;
+    bool resumeNotice = false;
+    const char* source = "C:\\work";
+
+    Ticks Typed(const char* text) const {
+        Ticks changed = *this;
+        changed.backupTime = text;
+        return changed;
+    }
+    Ticks Running() const {
+        Ticks changed = *this;
+        changed.archiverRunning = true;
+        return changed;
+    }
+    Ticks EmptySource() const {
+        Ticks changed = *this;
+        changed.source = "";
+        return changed;
+    }
 };
 
-// What each tick did, as one letter: L launch, M missed, E nothing to back up, - nothing; R
-// when the day was renewed first.
-std::string Trace(BackupDay& day, const std::vector<Tick>& ticks, std::string& destination) {
+// One tick on a day of December 2026.
+Ticks At(int day, int hour, int minute, int second = 0) {
+    const LocalDateTime at = On(12, day, hour, minute, second);
+    return {at, at};
+}
+// A tick a minute from day/hour:minute to day/hour:minute, December 2026.
+Ticks Every(int day, int hour, int minute, int lastDay, int lastHour, int lastMinute) {
+    return {On(12, day, hour, minute), On(12, lastDay, lastHour, lastMinute)};
+}
+// Windows tells of a resume from sleep at that time.
+Ticks Resume(int day, int hour, int minute, int second = 0) {
+    Ticks notice = At(day, hour, minute, second);
+    notice.resumeNotice = true;
+    return notice;
+}
+
+bool Before(const LocalDateTime& a, const LocalDateTime& b) {
+    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
+           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
+}
+
+// A minute later, within a month.
+LocalDateTime NextMinute(LocalDateTime at) {
+    if (++at.minute == 60) {
+        at.minute = 0;
+        if (++at.hour == 24) {
+            at.hour = 0;
+            ++at.day;
+        }
+    }
+    return at;
+}
+
+std::string Stamp(const LocalDateTime& at) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d %02d:%02d:%02d", at.month, at.day, at.hour,
+                  at.minute, at.second);
+    return text;
+}
+
+// What the ticks did, the noteworthy ones only, as "MM-DD hh:mm:ss" and a letter: R the day
+// renewed, L launch, E nothing to back up, M missed (with the time said). Fails the test when
+// a date had two launches.
+std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
     const RegionalFormats formats;
+    std::string destination = day.Destination();
     std::string trace;
-    for (const Tick& tick : ticks) {
-        if (const auto renewal = day.Renew(tick.clock, destination)) {
-            trace += 'R';
+    std::map<std::tuple<int, int, int>, int> launchesByDate;
+    const auto note = [&](const LocalDateTime& at, const std::string& what) {
+        trace += (trace.empty() ? "" : ", ") + Stamp(at) + " " + what;
+    };
+    const auto tick = [&](const Ticks& step, const LocalDateTime& at) {
+        if (const auto renewal = day.Renew(at, destination)) {
+            note(at, "R");
             if (renewal->destination) destination = *renewal->destination;
         }
-        switch (day.Check(tick.backupTime, "C:\\work", destination, CurrentTimeOfDay(tick.clock),
-                          tick.archiverRunning, formats)) {
+        const BackupCheckOutcome outcome =
+            day.Check(step.backupTime, step.source, destination, at, step.archiverRunning, formats);
+        switch (outcome.step) {
             case BackupStep::Launch:
-                trace += 'L';
+                note(at, "L");
+                if (++launchesByDate[{at.year, at.month, at.day}] > 1)
+                    ADD_FAILURE() << "a second launch on " << Stamp(at);
                 break;
-            case BackupStep::Missed:
-                trace += 'M';
+            case BackupStep::Missed: {
+                char said[16];
+                std::snprintf(said, sizeof said, "%02d:%02d", outcome.backupTime.Hour(),
+                              outcome.backupTime.Minute());
+                note(at, std::string("M") + said);
                 break;
+            }
             case BackupStep::NothingToBackUp:
-                trace += 'E';
+                note(at, "E");
                 break;
             case BackupStep::None:
-                trace += '-';
                 break;
         }
+    };
+    for (const Ticks& step : ticks) {
+        if (step.resumeNotice) {
+            day.MarkWake(step.first);
+            continue;
+        }
+        for (LocalDateTime at = step.first; !Before(step.last, at); at = NextMinute(at))
+            tick(step, at);
     }
     return trace;
 }
 
-TEST(BackupDay, DaysAcrossMidnightSleepAndAClockSetBack) {
-    struct Case {
-        const char* name;
-        std::vector<Tick> ticks;
-        const char* trace;
-    };
-    const Case cases[] = {
-        {"EveryDayOneLaunch",
-         {{At(15, 12, 30)},
-          {At(15, 12, 31)},
-          {At(15, 23, 59)},
-          {At(16, 0, 0)},
-          {At(16, 12, 30)},
-          {At(16, 12, 31)}},
-         "L--R-L-"},
-        {"DaysOfSleepThenTheWindowComes",
-         {{At(15, 12, 30)}, {At(18, 12, 29)}, {At(18, 12, 31)}},
-         "LR-L"},
-        {"WokenAfterTheWindowIsMissedOnce",
-         {{At(15, 12, 30)}, {At(16, 14, 0)}, {At(16, 14, 1)}, {At(17, 12, 30)}},
-         "LRM-RL"},
-        {"StartedAfterTheWindow", {{At(15, 14, 0)}, {At(15, 14, 1)}}, "M-"},
-        {"TickGapOverTheWindow", {{At(15, 12, 29)}, {At(15, 12, 34)}, {At(15, 12, 35)}}, "-M-"},
-        {"ClockSetBackWithinTheDay", {{At(15, 12, 31)}, {At(15, 12, 29)}, {At(15, 12, 30)}}, "L--"},
-        {"ClockSetBackToADateThatHadItsBackup",
-         {{At(15, 12, 30)}, {At(16, 12, 30)}, {At(15, 12, 31)}, {At(15, 13, 0)}},
-         "LRLR--"},
-        {"ClockSetBackToADateWithoutOne", {{At(16, 12, 30)}, {At(15, 12, 31)}}, "LRL"},
-        {"RunGoingInTheWindowWaitsThenLaunches",
-         {{At(15, 12, 30), true}, {At(15, 12, 31), false}, {At(15, 12, 32), false}},
-         "-L-"},
-        {"RunSpanningTheWindowsEndIsTheDaysBackup",
-         {{At(15, 12, 30), true},
-          {At(15, 12, 32), true},
-          {At(15, 12, 33), false},
-          {At(15, 13, 0), false}},
-         "----"},
-        {"ManualStaysOffAcrossDays",
-         {{At(15, 12, 30), false, "MANUAL"},
-          {At(16, 12, 30), false, "manual"},
-          {At(16, 12, 31), false, "12:30"}},
-         "-R--"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BackupDay day(c.ticks.front().clock, "D:\\b\\");
-        std::string destination = day.Destination();
-        EXPECT_EQ(Trace(day, c.ticks, destination), c.trace);
+struct DayCase {
+    const char* name;
+    std::vector<Ticks> ticks;  // the program starts at the first
+    std::string trace;
+};
+
+void PrintTo(const DayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BackupDayTest : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(BackupDayTest, Ticks) {
+    const DayCase& c = GetParam();
+    BackupDay day(c.ticks.front().first, "D:\\b\\", kCheckInterval);
+    EXPECT_EQ(Trace(day, c.ticks), c.trace);
+}
+
+const DayCase kDays[] = {
+    // Over one day.
+    {"EveryDayOneLaunch",
+     {Every(15, 12, 29, 16, 12, 40)},
+     "12-15 12:30:00 L, 12-16 00:00:00 R, 12-16 12:30:00 L"},
+    {"StartedAfterTheWindowIsMissedOnceAndNeverLaunches",
+     {Every(15, 14, 0, 15, 23, 59)},
+     "12-15 14:00:00 M12:30"},
+    {"GapOverTheWholeWindowLaunchesAMinuteAfterTheWake",
+     {At(15, 12, 29), At(15, 12, 40), At(15, 12, 40, 59), Every(15, 12, 41, 15, 13, 0)},
+     "12-15 12:41:00 L"},
+    {"GapEndingInsideTheWindowLaunchesInsideIt",
+     {At(15, 12, 25), At(15, 12, 30, 10), At(15, 12, 31, 10), At(15, 12, 32, 10)},
+     "12-15 12:31:10 L"},
+    {"GapEndingLateInTheWindowLaunchesAfterIt",
+     {At(15, 12, 25), At(15, 12, 32, 30), At(15, 12, 33, 30), At(15, 12, 34, 30)},
+     "12-15 12:33:30 L"},
+    {"WokenBeforeTheWindowLaunchesInItAsEveryDay",
+     {At(15, 9, 0), Every(15, 12, 29, 15, 12, 40)},
+     "12-15 12:30:00 L"},
+    {"RunGoingInTheWindowWaitsThenLaunches",
+     {At(15, 12, 30).Running(), Every(15, 12, 31, 15, 12, 40)},
+     "12-15 12:31:00 L"},
+    {"RunSpanningTheWindowsEndIsTheDaysBackup",
+     {Every(15, 12, 30, 15, 12, 32).Running(), Every(15, 12, 33, 15, 13, 0)},
+     ""},
+    {"RunGoingAtTheWakeIsTheDaysBackup",
+     {At(15, 12, 29), Every(15, 12, 40, 15, 12, 41).Running(), Every(15, 12, 42, 15, 13, 0)},
+     ""},
+    {"WindowMadeUpWithNothingToBackUpSaysSo",
+     {At(15, 12, 29), Every(15, 12, 40, 15, 12, 45).EmptySource()},
+     "12-15 12:40:00 E"},
+    {"ManualStaysOffOverAGap",
+     {At(15, 12, 29).Typed("MANUAL"), Every(15, 12, 40, 15, 12, 45).Typed("MANUAL"),
+      At(15, 12, 46)},
+     ""},
+    {"ClockSetBackWithinTheDayStartsNothingNew",
+     {Every(15, 12, 29, 15, 12, 31), Every(15, 12, 20, 15, 12, 35), At(15, 12, 50),
+      Every(15, 12, 51, 15, 13, 0)},
+     "12-15 12:30:00 L"},
+    // Resume notices from Windows mark the wake sooner than the clock; the clock alone is
+    // enough without them.
+    {"ResumeNoticeBeforeTheLateTickStartsTheWaitSooner",
+     {At(15, 12, 29), Resume(15, 12, 40), At(15, 12, 40, 5), At(15, 12, 41)},
+     "12-15 12:41:00 L"},
+    {"ResumeAfterASleepTooShortForTheClockToShowWaits",
+     {At(15, 12, 29, 30), Resume(15, 12, 30, 40), At(15, 12, 30, 45), At(15, 12, 31, 30),
+      At(15, 12, 31, 45)},
+     "12-15 12:31:45 L"},
+    {"ResumeToldTwiceAfterTheLateTickDoesNotWaitAgain",
+     {At(15, 12, 29), At(15, 12, 40), Resume(15, 12, 40, 1), Resume(15, 12, 40, 20),
+      At(15, 12, 41)},
+     "12-15 12:41:00 L"},
+    // Across midnight: the new day's window is made up only when the gap held it.
+    {"SleptIntoTheNextDayPastItsWindowMakesItUp",
+     {Every(15, 12, 29, 15, 17, 30), At(16, 13, 0), At(16, 13, 0, 59), Every(16, 13, 1, 16, 14, 0)},
+     "12-15 12:30:00 L, 12-16 13:00:00 R, 12-16 13:01:00 L"},
+    {"SleptOverTheOldDaysWindowOnlyMakesNothingUp",
+     {At(15, 12, 0), Every(16, 9, 0, 16, 12, 40)},
+     "12-16 09:00:00 R, 12-16 12:30:00 L"},
+    {"StartedAfterTheWindowThenSleptOverTheNextDaysMakesThatUp",
+     {Every(15, 14, 0, 15, 14, 5), At(16, 13, 0), At(16, 13, 1)},
+     "12-15 14:00:00 M12:30, 12-16 13:00:00 R, 12-16 13:01:00 L"},
+    {"SleptOverTheYearsEnd",
+     {{On(12, 31, 17, 30), On(12, 31, 17, 30)},
+      {On(1, 1, 13, 0), On(1, 1, 13, 0)},
+      {On(1, 1, 13, 1), On(1, 1, 13, 1)}},
+     "12-31 17:30:00 M12:30, 01-01 13:00:00 R, 01-01 13:01:00 L"},
+    {"ClockSetBackToADateThatHadItsBackup",
+     {At(15, 12, 30), At(16, 12, 30), At(16, 12, 31), At(15, 12, 31), At(15, 13, 0)},
+     "12-15 12:30:00 L, 12-16 12:30:00 R, 12-16 12:31:00 L, 12-15 12:31:00 R"},
+    {"ClockSetBackToADateWithoutOne",
+     {At(16, 12, 30), At(15, 12, 31)},
+     "12-16 12:30:00 L, 12-15 12:31:00 R, 12-15 12:31:00 L"},
+    {"ManualStaysOffUntilTheDateChangesAndIsReadAgain",
+     {At(15, 12, 30).Typed("MANUAL"), At(16, 12, 30).Typed("manual"), At(16, 12, 31)},
+     "12-16 12:30:00 R"},
+    // What the day keeps is forgotten at the date change. A backup time typed after its
+    // window had passed, on a running program, says the window missed.
+    {"MissedIsSaidAgainOnEachNewDay",
+     {At(15, 14, 0), At(16, 12, 0), At(16, 12, 1).Typed("11:00"), At(17, 12, 0),
+      At(17, 12, 1).Typed("11:00")},
+     "12-15 14:00:00 M12:30, 12-16 12:00:00 R, 12-16 12:01:00 M11:00, 12-17 12:00:00 R, "
+     "12-17 12:01:00 M11:00"},
+    {"WaitForARunIsForgottenOnTheNextDay",
+     {Every(15, 12, 30, 15, 12, 32).Running(), At(15, 12, 33), At(16, 12, 0),
+      At(16, 12, 1).Typed("11:00")},
+     "12-16 12:00:00 R, 12-16 12:01:00 M11:00"},
+    {"WindowOwedYesterdayIsNotMadeUpToday",
+     {At(15, 23, 0).Typed("23:59"), At(15, 23, 59, 30).Typed("23:59"), At(16, 0, 0, 30),
+      At(16, 0, 1, 30), At(16, 0, 2, 30), At(16, 0, 3, 30), At(16, 0, 4, 30).Typed("00:00")},
+     "12-16 00:00:30 R, 12-16 00:04:30 M00:00"},
+    {"RunGoingWhenAnUnseenWindowPassesIsTheDaysBackup",
+     {At(15, 12, 0).Typed("13:00"), At(15, 12, 1).Typed("11:00").Running(),
+      At(15, 12, 2).Typed("11:00"), At(16, 12, 0), At(16, 12, 1).Typed("11:00")},
+     "12-16 12:00:00 R, 12-16 12:01:00 M11:00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Days, BackupDayTest, ::testing::ValuesIn(kDays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The launch dates kept against a clock set back are the newest: a launch on a seventeenth date
+// forgets the first, not the sixteenth.
+TEST(BackupDay, ClockSetBackToARecentLaunchDateAfterManyStartsNoSecondBackup) {
+    std::vector<Ticks> ticks = {At(1, 12, 0)};
+    std::string expected;
+    for (int date = 1; date <= 17; ++date) {
+        ticks.push_back(At(date, 12, 30));  // late: the wake, whose launch waits a minute
+        ticks.push_back(At(date, 12, 31));
+        const std::string day = (date < 10 ? "12-0" : "12-") + std::to_string(date);
+        if (date > 1) expected += ", " + day + " 12:30:00 R, ";
+        expected += day + " 12:31:00 L";
     }
+    ticks.push_back(At(16, 12, 31));
+    expected += ", 12-16 12:31:00 R";
+    BackupDay day(ticks.front().first, "D:\\b\\", kCheckInterval);
+    EXPECT_EQ(Trace(day, ticks), expected);
 }
 
 TEST(BackupDay, RenewsTheProgramsDestinationAndKeepsTheUsersOwn) {
-    BackupDay day(At(15, 9, 0), "D:\\b\\");
+    BackupDay day(On(12, 15, 9, 0), "D:\\b\\", kCheckInterval);
     EXPECT_EQ(day.Destination(), "D:\\b\\20261215");
-    EXPECT_FALSE(day.Renew(At(15, 23, 59), "D:\\b\\20261215").has_value());
+    EXPECT_FALSE(day.Renew(On(12, 15, 23, 59), "D:\\b\\20261215").has_value());
 
-    const auto renewed = day.Renew(At(16, 0, 1), "D:\\b\\20261215");
+    const auto renewed = day.Renew(On(12, 16, 0, 1), "D:\\b\\20261215");
     ASSERT_TRUE(renewed.has_value());
     EXPECT_EQ(renewed->destination, std::optional<std::string>("D:\\b\\20261216"));
 
     // Typed by the user: kept on every later day.
     for (const int date : {17, 18}) {
-        const auto kept = day.Renew(At(date, 0, 1), "E:\\mine");
+        const auto kept = day.Renew(On(12, date, 0, 1), "E:\\mine");
         ASSERT_TRUE(kept.has_value());
         EXPECT_FALSE(kept->destination.has_value()) << date;
     }
     // Across a month's and a year's end, the stamp follows the clock's date.
-    const auto newYear = day.Renew(LocalDateTime{2027, 1, 1, 0, 0, 0, 0}, "D:\\b\\20261216");
+    const auto newYear = day.Renew(On(1, 1, 0, 0), "D:\\b\\20261216");
     ASSERT_TRUE(newYear.has_value());
     EXPECT_EQ(newYear->destination, std::optional<std::string>("D:\\b\\20270101"));
 }
 
 TEST(BackupDay, EmptyFieldSpendsTheDayAndAnInvalidTimeThrowsEveryTick) {
     const RegionalFormats formats;
-    BackupDay day(At(15, 12, 30), "D:\\b\\");
-    const TimeOfDay now = CurrentTimeOfDay(At(15, 12, 30));
-    EXPECT_EQ(day.Check("12:30", "", "D:\\b\\20261215", now, false, formats),
+    const LocalDateTime now = On(12, 15, 12, 30);
+    BackupDay day(now, "D:\\b\\", kCheckInterval);
+    EXPECT_EQ(day.Check("12:30", "", "D:\\b\\20261215", now, false, formats).step,
               BackupStep::NothingToBackUp);
-    EXPECT_EQ(day.Check("12:30", "C:\\work", "D:\\b\\20261215", now, false, formats),
+    EXPECT_EQ(day.Check("12:30", "C:\\work", "D:\\b\\20261215", now, false, formats).step,
               BackupStep::None);
 
-    BackupDay invalid(At(15, 12, 30), "D:\\b\\");
+    BackupDay invalid(now, "D:\\b\\", kCheckInterval);
     for (int tick = 0; tick < 2; ++tick) {
         EXPECT_THROW(invalid.Check("bogus", "C:\\work", "D:\\b", now, false, formats),
                      EConvertError);

@@ -165,8 +165,15 @@ class FixedDrives : public DestinationDrives {
 
 class FixedClock : public Clock {
   public:
-    LocalDateTime Now() const override { return now; }
+    // The next of `readings`, one a call, while there are any; then `now`.
+    LocalDateTime Now() const override {
+        if (readings.empty()) return now;
+        const LocalDateTime reading = readings.front();
+        readings.erase(readings.begin());
+        return reading;
+    }
     LocalDateTime now{2026, 12, 15, 12, 0, 0, 0};
+    mutable std::vector<LocalDateTime> readings;
 };
 
 // Settings as the file would give them.

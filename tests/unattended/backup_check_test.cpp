@@ -34,7 +34,8 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     // Hidden, the outcome is a hover away on the icon, also after the taskbar restarted.
     EXPECT_EQ(ShownIconTip(kWindowDeadline), "kelvray - " + status);
     ASSERT_TRUE(DeleteIcon(program->Main()));
-    PostMessageA(program->Main(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    PostMessageA(GetWindow(program->Main(), GW_OWNER), RegisterWindowMessageA("TaskbarCreated"), 0,
+                 0);
     Settle();
     EXPECT_EQ(ShownIconTip(kWindowDeadline), "kelvray - " + status) << "after the taskbar restart";
     PostIconMessage(WM_LBUTTONDOWN);

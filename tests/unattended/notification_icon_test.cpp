@@ -110,13 +110,18 @@ TEST_F(IconTest, TaskbarCreatedAddsTheIconAgainOnceHideHasAddedIt) {
     const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
     ASSERT_NE(taskbarCreated, 0u);
 
+    // Explorer broadcasts to the top-level windows: the application window, which owns the
+    // main window, is sure to hear it; the main window may hear it too.
+    HWND application = GetWindow(main, GW_OWNER);
+    ASSERT_NE(application, nullptr);
+    PostMessageA(application, taskbarCreated, 0, 0);
     PostMessageA(main, taskbarCreated, 0, 0);
     Settle();
     EXPECT_FALSE(IconPresent(main)) << "a restarted taskbar got an icon before any \"Hide\"";
 
     Hide();
     ASSERT_TRUE(DeleteIcon(main)) << "\"Hide\" did not add the icon";
-    PostMessageA(main, taskbarCreated, 0, 0);
+    PostMessageA(application, taskbarCreated, 0, 0);
     Settle();
     EXPECT_TRUE(IconPresent(main)) << "the icon did not come back after \"TaskbarCreated\"";
     EXPECT_FALSE(IsWindowVisible(main));

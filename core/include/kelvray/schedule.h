@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "kelvray/regional_formats.h"
@@ -22,6 +23,15 @@ enum class BackupDecision {
     NothingToBackUp,  // within the window, but the source or the destination is empty
     Launch            // within the window: launch the backup
 };
+// The backup time of backupTimeField's text; nothing for the keyword "MANUAL", which switches
+// the check off. Throws EConvertError for a text that is neither.
+std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
+                                      const RegionalFormats& formats);
+
+// The window's rule for a backup time already converted: BackupDecision without SwitchOff.
+BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
+                                  std::string_view destination, TimeOfDay now);
+
 // The backup time (backupTimeField) may be "MANUAL"; source (sourceField) and destination
 // (destinationField) may be empty. The window runs from the backup time to three minutes later, and
 // ends at midnight at the latest. Throws EConvertError for a backup time that is not a valid time.
