@@ -48,7 +48,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     try {
-        Application application(instance, std::move(formats), &LoadRegionalFormats);
+        WindowsMessageFilter messageFilter;
+        Application application(instance, std::move(formats), &LoadRegionalFormats, messageFilter);
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
@@ -59,8 +60,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const WindowsClock clock;
         const WindowsSettingsSource settings;
         WindowsTimers timers;
-        MainWindow main(application,
-                        MainServices{powerOff, shell, archiver, session, clock, settings, timers});
+        MainWindow main(application, MainServices{powerOff, shell, archiver, session, clock,
+                                                  settings, timers, messageFilter});
         claim.Publish(application.Handle());
         application.RunMessageLoop(StartupShowCommand());
         main.Destroy();

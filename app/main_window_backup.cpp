@@ -41,7 +41,7 @@ void MainWindow::OnBackupCheck() {
         case BackupStep::NothingToBackUp:
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
             SetStatus(BackupStatus::Fail, Now());
-            application_.ShowFailure(ReportChannel::BackupCheck,
+            application_.ShowFailure(kBackupCheckChannel,
                                      NothingToBackUpText(EmptyFieldLabels(source, destination)));
             return;
         case BackupStep::Launch: {
@@ -50,7 +50,7 @@ void MainWindow::OnBackupCheck() {
             FollowRuns();
             if (launched) return;
             SetStatus(BackupStatus::Fail, Now());
-            application_.ShowFailure(ReportChannel::BackupCheck, runs_.LaunchFailureText());
+            application_.ShowFailure(kBackupCheckChannel, runs_.LaunchFailureText());
             return;
         }
     }
@@ -62,8 +62,7 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
     if (!end) return;
     SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());
     if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
-        application_.ShowFailure(ReportChannel::BackupCheck,
-                                 ArchiverExitFailureText(end->exitCode));
+        application_.ShowFailure(kBackupCheckChannel, ArchiverExitFailureText(end->exitCode));
 }
 
 void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {

@@ -1,6 +1,6 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
-// power-off, the archiver runs, the session guard, the timers, a clock that stands where the test
-// sets it, and settings as the file would give them.
+// power-off, the archiver runs, the session guard, the timers, the message filter, a clock that
+// stands where the test sets it, and settings as the file would give them.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,7 @@
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/timers.h"
+#include "toolkit/message_filter.h"
 
 namespace kelvray::test {
 
@@ -136,6 +137,20 @@ class RecordingTimers : public Timers {
     }
     void Kill(HWND, UINT_PTR id) override { calls.push_back("kill " + std::to_string(id)); }
     std::vector<std::string> calls;
+};
+
+// The message filter's changes, each with its arguments as Windows would get them.
+class RecordingMessageFilter : public MessageFilter {
+  public:
+    struct Call {
+        HWND window;
+        UINT message;
+        DWORD action;
+    };
+    void Change(HWND window, UINT message, DWORD action) override {
+        calls.push_back({window, message, action});
+    }
+    std::vector<Call> calls;
 };
 
 class FixedClock : public Clock {
