@@ -32,7 +32,7 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     // The filter lets Explorer's messages through to the application window of an elevated copy.
     Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats,
                 MessageFilter& messageFilter);
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 

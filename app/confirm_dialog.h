@@ -15,14 +15,9 @@ enum class ConfirmAnswer { Yes, No, Cancel };
 // end, and the handling of a message that belongs to another of its windows (true when handled).
 class ModalLoopHost {
   public:
+    virtual ~ModalLoopHost() = default;
     virtual bool Terminated() const = 0;
     virtual bool PreTranslate(MSG& message) = 0;
-
-  protected:
-    ModalLoopHost() = default;
-    ~ModalLoopHost() = default;
-    ModalLoopHost(const ModalLoopHost&) = default;
-    ModalLoopHost& operator=(const ModalLoopHost&) = default;
 };
 
 // Shows the question captioned "Confirm", owned by `owner`, and waits for the answer while
