@@ -1,29 +1,30 @@
 // The application object: taskbar button, message loop, failure report and modal questions.
 #include "application.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "confirm_dialog.h"
 #include "control_ids.h"
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/regional_settings.h"
-#include "toolkit/message_filter.h"
+#include "program_icon.h"
 #include "toolkit/modal_scope.h"
 #include "window_messages.h"
 
 namespace kelvray {
 
-Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats)
+Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats,
+                         MessageFilter& messageFilter)
     : instance_(instance),
-      icon_(LoadIconA(instance, "MAINICON")),
-      smallIcon_(static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON),
-                                               GetSystemMetrics(SM_CYSMICON), 0))),
+      icon_(LoadProgramIcon(instance, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                            LR_SHARED)),
+      smallIcon_(LoadProgramIcon(instance, GetSystemMetrics(SM_CXSMICON),
+                                 GetSystemMetrics(SM_CYSMICON), 0)),
       formats_(std::move(formats)),
       loadFormats_(loadFormats),
       taskbarCreatedMessage_(RegisterWindowMessageA(kTaskbarCreatedMessage)),
       showRequestMessage_(RegisterWindowMessageA(kShowRunningCopyMessage)) {
-    RegisterClassOf(instance, kApplicationWindowClass, nullptr);
+    RegisterClassOf(instance, kApplicationWindowClass, nullptr, &LoadProgramIcon);
 
     // A zero-size popup with a caption: never seen itself, it carries the taskbar button, its
     // menu and the title, while the main window, which it owns, has no button of its own.
@@ -32,8 +33,8 @@ Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoa
     Create(0, kApplicationWindowClass, "",
            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, screenWidth / 2,
            screenHeight / 2, 0, 0, nullptr, instance);
-    AllowFromLowerPrivilege(hwnd_, taskbarCreatedMessage_);
-    AllowFromLowerPrivilege(hwnd_, showRequestMessage_);
+    AllowFromLowerPrivilege(messageFilter, hwnd_, taskbarCreatedMessage_);
+    AllowFromLowerPrivilege(messageFilter, hwnd_, showRequestMessage_);
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
@@ -111,11 +112,13 @@ void Application::Invoke(ReportChannel channel, HandlerCall handler) noexcept {
 }
 
 void Application::ShowFailure(ReportChannel channel, const std::string& message) noexcept {
-    bool& open = reportOpen_[static_cast<std::size_t>(channel)];
-    if (channel != ReportChannel::General && open) return;
+    const bool ofCheck = channel != ReportChannel::General;
+    if (ofCheck && std::find(openCheckReports_.begin(), openCheckReports_.end(), channel) !=
+                       openCheckReports_.end())
+        return;
     try {
         const std::string text = FailureReportText(message);
-        open = true;
+        if (ofCheck) openCheckReports_.push_back(channel);
         HWND owner = ModalOwner();
         // With the window hidden or minimised nothing of the program is in front: the report
         // comes to the front itself instead of opening behind other programs.
@@ -135,13 +138,14 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
     } catch (...) {
         // Out of memory while building the text: nothing more can be shown.
     }
-    open = false;
+    const auto open = std::find(openCheckReports_.begin(), openCheckReports_.end(), channel);
+    if (open != openCheckReports_.end()) openCheckReports_.erase(open);
 }
 
 ConfirmAnswer Application::Confirm(const std::string& question) {
     if (terminated_) return ConfirmAnswer::Cancel;
     ModalScope scope;
-    return RunConfirmDialog(*this, question, scope);
+    return RunConfirmDialog(instance_, ModalOwner(), question, *this, scope);
 }
 
 HWND Application::ModalOwner() const {
@@ -201,7 +205,7 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) n
             }
             return 0;
         case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
+            switch (SystemCommand(wParam)) {
                 case SC_MINIMIZE:
                     Minimize();
                     return 0;

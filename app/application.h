@@ -4,37 +4,39 @@
 
 #include <windows.h>
 
-#include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "confirm_dialog.h"
 #include "kelvray/function_ref.h"
-#include "kelvray/regional_formats.h"
-#include "toolkit/window_base.h"
 #include "kelvray/platform/win32_handles.h"
+#include "kelvray/regional_formats.h"
+#include "toolkit/message_filter.h"
+#include "toolkit/window_base.h"
 
 namespace kelvray {
-
-enum class ConfirmAnswer { Yes, No, Cancel };
 
 // A handler called at once by Invoke.
 using HandlerCall = FunctionRef<void()>;
 
-// Who reports a failure. A periodic check keeps at most one failure report open at a time:
-// while its report waits for the user, further failures of that check are not shown again.
-enum class ReportChannel { General, BackupCheck, ShutdownCheck, ExitCheck, Count };
+// Who reports a failure: General, or a channel of a periodic check's own, which its row of
+// checks gives it. A check's channel keeps at most one failure report open at a time: while its
+// report waits for the user, further failures of that check are not shown again.
+enum class ReportChannel : unsigned { General = 0 };
 
-class Application : public WindowBase<Application> {
+class Application : public WindowBase<Application>, public ModalLoopHost {
   public:
     // Reads the user's regional formats again after a change of settings.
     using FormatsLoader = RegionalFormats (*)();
-    Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats);
-    ~Application();
+    // The filter lets Explorer's messages through to the application window of an elevated copy.
+    Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats,
+                MessageFilter& messageFilter);
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     HINSTANCE Instance() const { return instance_; }
-    HICON Icon() const { return icon_; }
     // The icon's image at the small-icon size of the session's DPI: the taskbar button's small
     // icon and the notification area's.
     HICON SmallIcon() const { return smallIcon_.get(); }
@@ -57,7 +59,7 @@ class Application : public WindowBase<Application> {
     // Tells every message loop to end: the main one, and any modal question, which then
     // answers Cancel.
     void Terminate();
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const override { return terminated_; }
 
     // Calls a handler; a failure that escapes it is shown in the failure report.
     void Invoke(ReportChannel channel, HandlerCall handler) noexcept;
@@ -73,7 +75,7 @@ class Application : public WindowBase<Application> {
 
     // Handles a message that belongs to a modal loop's dialog or to the main window's
     // keyboard navigation; false when the caller should translate and dispatch it.
-    bool PreTranslate(MSG& message);
+    bool PreTranslate(MSG& message) override;
 
     // The window that a modal box belongs to: the main window while it is shown and not
     // minimised, else the application window (which shows a box while the main window cannot).
@@ -99,7 +101,8 @@ class Application : public WindowBase<Application> {
     bool mainWaitsForRestore_ = false;
     UINT taskbarCreatedMessage_;
     UINT showRequestMessage_;  // a second copy on the same settings file asks to be shown
-    std::array<bool, static_cast<std::size_t>(ReportChannel::Count)> reportOpen_{};
+    // The check channels whose failure report is open now.
+    std::vector<ReportChannel> openCheckReports_;
 };
 
 }  // namespace kelvray

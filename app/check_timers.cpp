@@ -4,20 +4,20 @@
 namespace kelvray {
 
 void CheckTimers::Start(HWND window) {
-    for (const CheckRow& row : rows_) {
-        timers_.Set(window, row.timer, static_cast<UINT>(row.interval.count()));
+    for (std::size_t i = 0; i < count_; ++i) {
+        timers_.Set(window, rows_[i].timer, static_cast<UINT>(rows_[i].interval.count()));
     }
 }
 
 bool CheckTimers::On(UINT_PTR id) const {
-    for (std::size_t i = 0; i < on_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
         if (rows_[i].timer == id) return on_[i];
     }
     return false;
 }
 
 void CheckTimers::SwitchOff(HWND window, UINT_PTR id) {
-    for (std::size_t i = 0; i < on_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
         if (rows_[i].timer == id && on_[i]) {
             on_[i] = false;
             timers_.Kill(window, id);
@@ -26,7 +26,7 @@ void CheckTimers::SwitchOff(HWND window, UINT_PTR id) {
 }
 
 void CheckTimers::Stop(HWND window) {
-    for (const CheckRow& row : rows_) SwitchOff(window, row.timer);
+    for (std::size_t i = 0; i < count_; ++i) SwitchOff(window, rows_[i].timer);
 }
 
 }  // namespace kelvray

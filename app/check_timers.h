@@ -1,10 +1,11 @@
-// The three check timers of the main window, from its rows of checks: each set when the window
-// is made, and each switched off by its own check for the rest of the run.
+// The main window's check timers, one for each row of its table of checks: each set when the
+// window is made, and each switched off by its own check for the rest of the run.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "kelvray/platform/timers.h"
 #include "main_checks.h"
@@ -13,8 +14,9 @@ namespace kelvray {
 
 class CheckTimers {
   public:
-    using Rows = std::array<CheckRow, 3>;
-    CheckTimers(Timers& timers, const Rows& rows) : timers_(timers), rows_(rows) { on_.fill(true); }
+    template <std::size_t Count>
+    CheckTimers(Timers& timers, const CheckRow (&rows)[Count])
+        : timers_(timers), rows_(rows), count_(Count), on_(Count, true) {}
 
     void Start(HWND window);
     // Whether the timer still runs its check; a tick that a switched-off timer had posted before
@@ -26,8 +28,9 @@ class CheckTimers {
 
   private:
     Timers& timers_;
-    const Rows& rows_;
-    std::array<bool, std::tuple_size_v<Rows>> on_{};
+    const CheckRow* rows_;
+    std::size_t count_;
+    std::vector<bool> on_;
 };
 
 }  // namespace kelvray

@@ -12,7 +12,7 @@ namespace kelvray {
 namespace {
 
 struct DialogState {
-    Application* application = nullptr;
+    HINSTANCE instance = nullptr;
     const std::string* question = nullptr;
     FontHolder font;
     bool done = false;
@@ -82,7 +82,7 @@ void LayOut(HWND dialog, DialogState& state) {
     const int clientHeight = buttonsTop + buttonHeight + margin;
     const int buttonsLeft = (clientWidth - buttonsWidth) / 2;
 
-    const HINSTANCE instance = state.application->Instance();
+    const HINSTANCE instance = state.instance;
     HWND icon = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin,
                                 margin, iconSize, iconSize, dialog, nullptr, instance, nullptr);
     SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_QUESTION)), 0);
@@ -150,17 +150,16 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-ConfirmAnswer RunConfirmDialog(Application& application, const std::string& question,
-                               ModalScope& scope) {
+ConfirmAnswer RunConfirmDialog(HINSTANCE instance, HWND owner, const std::string& question,
+                               ModalLoopHost& host, ModalScope& scope) {
     DialogState state;
-    state.application = &application;
+    state.instance = instance;
     state.question = &question;
 
     EmptyDialogTemplate dialogTemplate{};
     dialogTemplate.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     dialogTemplate.header.dwExtendedStyle = WS_EX_DLGMODALFRAME;
-    HWND dialog = CreateDialogIndirectParamA(application.Instance(), &dialogTemplate.header,
-                                             application.ModalOwner(), &DialogProc,
+    HWND dialog = CreateDialogIndirectParamA(instance, &dialogTemplate.header, owner, &DialogProc,
                                              reinterpret_cast<LPARAM>(&state));
     if (!dialog) return ConfirmAnswer::Cancel;
     ShowWindow(dialog, SW_SHOW);
@@ -168,7 +167,7 @@ ConfirmAnswer RunConfirmDialog(Application& application, const std::string& ques
 
     MSG message;
     while (!state.done) {
-        if (application.Terminated()) {
+        if (host.Terminated()) {
             state.answer = ConfirmAnswer::Cancel;
             break;
         }
@@ -179,7 +178,7 @@ ConfirmAnswer RunConfirmDialog(Application& application, const std::string& ques
             state.answer = ConfirmAnswer::Cancel;
             break;
         }
-        if (!IsDialogMessageA(dialog, &message) && !application.PreTranslate(message)) {
+        if (!IsDialogMessageA(dialog, &message) && !host.PreTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }

@@ -14,29 +14,29 @@ inline constexpr const char* kConfirmCaption = "Confirm";
 
 // Control identifiers (GetDlgCtrlID) of the main window's children.
 enum ControlId : int {
-    kIdBackupTimeField = 101,        // backup time
-    kIdShutdownTimeField = 102,      // shutdown time
-    kIdSourceField = 103,            // what to back up
-    kIdDestinationField = 104,       // where to keep the backup
-    kIdNotShutdownAfterField = 105,  // not-shutdown-after time
-    kIdExitTimeField = 106,          // exit time, hidden
+    kIdBackupTimeField = 101,
+    kIdShutdownTimeField = 102,
+    kIdSourceField = 103,       // what to back up
+    kIdDestinationField = 104,  // where to keep the backup
+    kIdNotShutdownAfterField = 105,
+    kIdExitTimeField = 106,  // hidden
     kIdBackupTimeLabel = 301,
     kIdShutdownTimeLabel = 302,
     kIdSourceLabel = 303,
     kIdDestinationLabel = 304,
     kIdNotShutdownAfterLabel = 305,
-    kIdStatusLine = 307,       // status line
-    kIdPicture = 401,          // picture
+    kIdStatusLine = 307,
+    kIdPicture = 401,
     kIdHideButton = 201,       // "Hide"
     kIdBackupNowButton = 202,  // "Backup now"
 };
 
 // Timer identifiers on the main window; a WM_TIMER with one of them runs that check at once.
-// Their intervals stand in the layout's timer table.
+// Each is the timer of one row of the main window's table of checks (MainWindow::kChecks).
 enum TimerId : unsigned {
-    kShutdownCheckTimer = 2,  // shutdown check
-    kBackupCheckTimer = 3,    // backup check
-    kExitCheckTimer = 4,      // exit check
+    kShutdownCheckTimer = 2,
+    kBackupCheckTimer = 3,
+    kExitCheckTimer = 4,
 };
 
 // The confirmation dialog's buttons.

@@ -57,7 +57,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     try {
-        Application application(instance, std::move(formats), &LoadRegionalFormats);
+        WindowsMessageFilter messageFilter;
+        Application application(instance, std::move(formats), &LoadRegionalFormats, messageFilter);
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
@@ -70,7 +71,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         WindowsTimers timers;
         const WindowsDestinationDrives drives;
         MainWindow main(application, MainServices{powerOff, shell, archiver, session, clock,
-                                                  settings, timers, drives});
+                                                  settings, timers, drives, messageFilter});
         claim.Publish(application.Handle());
         application.RunMessageLoop(StartupShowCommand());
         main.Destroy();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kelvray/platform/dpi.h"
+#include "program_icon.h"
 #include "resources/resource_ids.h"
 
 namespace kelvray {
@@ -37,12 +38,10 @@ void MainWindowLook::ApplyDpi(HWND window, int dpi) {
 
     // The caption's icons drawn for this DPI, not scaled by the shell; the old ones go once the
     // window holds the new.
-    IconHolder smallIcon(static_cast<HICON>(LoadImageA(instance_, "MAINICON", IMAGE_ICON,
-                                                       SystemMetricForDpi(SM_CXSMICON, dpi),
-                                                       SystemMetricForDpi(SM_CYSMICON, dpi), 0)));
-    IconHolder bigIcon(static_cast<HICON>(LoadImageA(instance_, "MAINICON", IMAGE_ICON,
-                                                     SystemMetricForDpi(SM_CXICON, dpi),
-                                                     SystemMetricForDpi(SM_CYICON, dpi), 0)));
+    IconHolder smallIcon(LoadProgramIcon(instance_, SystemMetricForDpi(SM_CXSMICON, dpi),
+                                         SystemMetricForDpi(SM_CYSMICON, dpi), 0));
+    IconHolder bigIcon(LoadProgramIcon(instance_, SystemMetricForDpi(SM_CXICON, dpi),
+                                       SystemMetricForDpi(SM_CYICON, dpi), 0));
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
     smallIcon_ = std::move(smallIcon);

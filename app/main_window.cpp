@@ -1,4 +1,4 @@
-// The main window MainWindow: its handlers and their wiring to the window's messages.
+// The main window: its handlers and their wiring to the window's messages.
 #include "main_window.h"
 
 #include "control_factory.h"
@@ -7,21 +7,11 @@
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
 #include "kelvray/time_text.h"
+#include "program_icon.h"
 #include "toolkit/message_filter.h"
 #include "window_messages.h"
 
 namespace kelvray {
-
-const CheckTimers::Rows& MainWindow::Checks() {
-    static constexpr CheckTimers::Rows kChecks = {{
-        {kShutdownCheckTimer, kShutdownCheckInterval, ReportChannel::ShutdownCheck,
-         &MainWindow::OnShutdownCheck},
-        {kBackupCheckTimer, kBackupCheckInterval, ReportChannel::BackupCheck,
-         &MainWindow::OnBackupCheck},
-        {kExitCheckTimer, kExitCheckInterval, ReportChannel::ExitCheck, &MainWindow::OnExitCheck},
-    }};
-    return kChecks;
-}
 
 MainWindow::MainWindow(Application& application, const MainServices& services)
     : application_(application),
@@ -29,14 +19,16 @@ MainWindow::MainWindow(Application& application, const MainServices& services)
       drives_(services.drives),
       clock_(services.clock),
       settings_(services.settings),
-      timers_(services.timers, Checks()),
+      messageFilter_(services.messageFilter),
+      timers_(services.timers, kChecks),
       runs_(services.archiver, services.session),
       day_(services.clock.Now(), std::string(), kBackupCheckInterval),
       notificationIcon_(services.shell, kNotificationIconId, kWmTrayIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()) {
     const HINSTANCE instance = application_.Instance();
-    RegisterClassOf(instance, kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    RegisterClassOf(instance, kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                    &LoadProgramIcon);
     // A sizable frame with minimise and close buttons; without WS_MAXIMIZEBOX the maximise
     // button shows disabled.
     Create(
@@ -133,7 +125,7 @@ LRESULT MainWindow::OnCreate() {
     // An elevated copy still takes the icon's clicks from Explorer, without which a hidden window
     // could not be brought back; the restarted taskbar's message comes through the application
     // window.
-    AllowFromLowerPrivilege(hwnd_, kWmTrayIcon);
+    AllowFromLowerPrivilege(messageFilter_, hwnd_, kWmTrayIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     // Without its controls the window is of no use: its creation fails, and the program says why.
     if (!AllMade(controls_)) return -1;
@@ -154,7 +146,7 @@ void MainWindow::OnTimer(UINT_PTR id) {
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
     if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
-    for (const CheckRow& check : Checks()) {
+    for (const CheckRow& check : kChecks) {
         if (check.timer == id && timers_.On(id)) Dispatch(check.channel, check.handler);
     }
     // A run whose end went unannounced still lets the guard go at the next tick.
@@ -200,8 +192,9 @@ void MainWindow::OnActivate(WPARAM wParam) {
 
 bool MainWindow::OnSysCommand(WPARAM wParam) {
     // Minimising sends the whole program to its taskbar button; the window is not maximised.
-    if ((wParam & 0xFFF0) == SC_MINIMIZE) application_.Minimize();
-    return (wParam & 0xFFF0) == SC_MINIMIZE || (wParam & 0xFFF0) == SC_MAXIMIZE;
+    const UINT command = SystemCommand(wParam);
+    if (command == SC_MINIMIZE) application_.Minimize();
+    return command == SC_MINIMIZE || command == SC_MAXIMIZE;
 }
 
 void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {

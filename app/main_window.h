@@ -1,10 +1,11 @@
-// The main window MainWindow: the six fields, the two buttons, the status line, the picture, the
-// three check timers and the notification icon, with the handlers that join the rules
-// of core/ to what platform/ does.
+// The main window (class MainWindow, window class "TMain"): the six fields, the two buttons, the
+// status line, the picture, the table of periodic checks with their timers, and the notification
+// icon, with the handlers that join the rules of core/ to what platform/ does.
 #pragma once
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,10 +27,13 @@
 #include "backup_runs.h"
 #include "check_timers.h"
 #include "control_factory.h"
+#include "control_ids.h"
+#include "kelvray/schedule.h"
 #include "main_checks.h"
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"
+#include "toolkit/message_filter.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/window_base.h"
 
@@ -45,9 +49,15 @@ struct MainServices {
     const SettingsSource& settings;
     Timers& timers;
     const DestinationDrives& drives;
+    MessageFilter& messageFilter;
 };
 
 class MainWindow : public WindowBase<MainWindow> {
+    // The periodic checks, each at its timer's tick (a row of kChecks).
+    void OnShutdownCheck();
+    void OnBackupCheck();
+    void OnExitCheck();
+
   public:
     // Creates the window with its controls and timers, then runs LoadSettings; a failure there
     // is reported and the window is created all the same. Throws when no window can be made.
@@ -59,11 +69,23 @@ class MainWindow : public WindowBase<MainWindow> {
     // Destroys the window: RemoveNotificationIcon runs, the controls and timers go with it.
     void Destroy();
 
-    // The three periodic checks, in the order their timers are set.
-    static const CheckTimers::Rows& Checks();
+    // The periodic checks, a row each, in the order their timers are set. The timer identifiers
+    // are what other programs post WM_TIMER with; each check reports on a channel of its own.
+    static constexpr CheckRow kChecks[] = {
+        {kShutdownCheckTimer, std::chrono::minutes{5}, ReportChannel{1},
+         &MainWindow::OnShutdownCheck},
+        {kBackupCheckTimer, std::chrono::minutes{1}, ReportChannel{2}, &MainWindow::OnBackupCheck},
+        {kExitCheckTimer, std::chrono::minutes{5}, ReportChannel{3}, &MainWindow::OnExitCheck},
+    };
+    static_assert(EachCheckHasItsOwnTimerAndChannel(kChecks),
+                  "two checks share a timer or a report channel");
 
   private:
     friend class WindowBase<MainWindow>;
+
+    // The backup check also reports what goes wrong with the run it started, on its own channel.
+    static constexpr ReportChannel kBackupCheckChannel =
+        CheckOfTimer(kChecks, kBackupCheckTimer).channel;
 
     // Event handlers.
     void LoadSettings();
@@ -71,9 +93,6 @@ class MainWindow : public WindowBase<MainWindow> {
     void OnHide();
     void OnBackupNow();
     void OnShutdownTimeDoubleClick();
-    void OnShutdownCheck();
-    void OnBackupCheck();
-    void OnExitCheck();
     void OnNotificationIcon(WPARAM wParam, LPARAM lParam);
     void OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
     void OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/);
@@ -123,6 +142,7 @@ class MainWindow : public WindowBase<MainWindow> {
     const DestinationDrives& drives_;
     const Clock& clock_;
     const SettingsSource& settings_;
+    MessageFilter& messageFilter_;
     CheckTimers timers_;
     BackupRuns runs_;
     BackupDay day_;
@@ -138,5 +158,9 @@ class MainWindow : public WindowBase<MainWindow> {
     int dpi_ = 96;
     HWND lastFocus_ = nullptr;
 };
+
+// With ticks this far apart, a program that runs at the backup time never misses its window.
+static_assert(kBackupWindow >= 2 * CheckOfTimer(MainWindow::kChecks, kBackupCheckTimer).interval,
+              "the backup window must hold at least two ticks of the backup check");
 
 }  // namespace kelvray

@@ -42,7 +42,7 @@ void MainWindow::OnBackupCheck() {
         case BackupStep::NothingToBackUp:
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
             SetStatus(BackupStatus::Fail, TickTime());
-            application_.ShowFailure(ReportChannel::BackupCheck,
+            application_.ShowFailure(kBackupCheckChannel,
                                      NothingToBackUpText(EmptyFieldLabels(source, destination)));
             return;
         case BackupStep::Launch:
@@ -50,7 +50,7 @@ void MainWindow::OnBackupCheck() {
                 return;
             SetStatus(BackupStatus::Fail, TickTime());
             application_.ShowFailure(
-                ReportChannel::BackupCheck,
+                kBackupCheckChannel,
                 BackupFailureText(runs_.LaunchFailureText(), destination, drives_));
             return;
     }
@@ -63,7 +63,7 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
     SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());
     if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
         application_.ShowFailure(
-            ReportChannel::BackupCheck,
+            kBackupCheckChannel,
             BackupFailureText(ArchiverExitFailureText(end->exitCode),
                               WindowText(controls_.destinationField), drives_));
 }

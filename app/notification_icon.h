@@ -31,8 +31,6 @@ class NotificationIcon {
     // Asks for the delete with the record as it is (all zero when Show never ran).
     void Delete();
 
-    const NOTIFYICONDATAA& Record() const { return record_; }
-
   private:
     void CopyTip(const std::string& tip);
 

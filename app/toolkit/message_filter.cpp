@@ -5,12 +5,15 @@
 
 namespace kelvray {
 
-void AllowFromLowerPrivilege(HWND window, UINT message) {
-    using ChangeFilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+void WindowsMessageFilter::Change(HWND window, UINT message, DWORD action) {
+    using ChangeFilterFunction = BOOL(WINAPI*)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT);
     static const auto changeFilter =
         LoadedSystemFunction<ChangeFilterFunction>("user32.dll", "ChangeWindowMessageFilterEx");
-    constexpr DWORD kAllow = 1;  // MSGFLT_ALLOW
-    if (changeFilter && window && message) changeFilter(window, message, kAllow, nullptr);
+    if (changeFilter) changeFilter(window, message, action, nullptr);
+}
+
+void AllowFromLowerPrivilege(MessageFilter& filter, HWND window, UINT message) {
+    if (window && message) filter.Change(window, message, MSGFLT_ALLOW);
 }
 
 }  // namespace kelvray

@@ -15,6 +15,15 @@
 
 namespace kelvray {
 
+// The system command of WM_SYSCOMMAND's wParam: Windows uses the four low bits itself.
+inline UINT SystemCommand(WPARAM wParam) {
+    return static_cast<UINT>(wParam & 0xFFF0);
+}
+
+// How a window class gets the program's icon at a size, with LoadImage's flags: the toolkit
+// knows no resource of the program.
+using IconLoader = HICON (*)(HINSTANCE instance, int width, int height, UINT loadFlags);
+
 // A window's text, however long.
 inline std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)), '\0');
@@ -53,24 +62,25 @@ class WindowBase {
                 int y, int width, int height, HWND owner, HINSTANCE instance) {
         static_assert(noexcept(std::declval<Derived&>().HandleMessage(0, 0, 0)),
                       "a window's HandleMessage must not throw");
+        // The window procedure takes the parameter back as the derived object, which need not
+        // begin with this base (a derived class with a polymorphic base puts that first).
         CreateWindowExA(exStyle, className, caption, style, x, y, width, height, owner, nullptr,
-                        instance, this);
+                        instance, static_cast<Derived*>(this));
         if (!hwnd_) ThrowWindowCreationFailure();
     }
 
-    // The class of the derived window, with the program's icon (shared images: a class outlives
-    // any one window) and the arrow cursor.
-    static void RegisterClassOf(HINSTANCE instance, const char* className, HBRUSH background) {
+    // The class of the derived window, with the icon that `loadIcon` gives (shared images: a
+    // class outlives any one window) and the arrow cursor.
+    static void RegisterClassOf(HINSTANCE instance, const char* className, HBRUSH background,
+                                IconLoader loadIcon) {
         WNDCLASSEXA windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &WindowProc;
         windowClass.hInstance = instance;
-        windowClass.hIcon = static_cast<HICON>(LoadImageA(instance, "MAINICON", IMAGE_ICON,
-                                                          GetSystemMetrics(SM_CXICON),
-                                                          GetSystemMetrics(SM_CYICON), LR_SHARED));
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                       GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        windowClass.hIcon =
+            loadIcon(instance, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED);
+        windowClass.hIconSm = loadIcon(instance, GetSystemMetrics(SM_CXSMICON),
+                                       GetSystemMetrics(SM_CYSMICON), LR_SHARED);
         windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
         windowClass.hbrBackground = background;
         windowClass.lpszClassName = className;

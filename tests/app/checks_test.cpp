@@ -2,6 +2,8 @@
 // launches and when it switches itself off, when the shutdown check powers off, when the exit
 // check ends the program, and the timers that the window really sets and kills.
 #include <algorithm>
+#include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ constexpr const char* kCommandLine = "7z.exe a -tzip C:\\backup\\20261215 C:\\wo
 
 struct BackupCase {
     const char* name;
-    const char* edit1;       // the backup time at the first tick, the clock at 12:00:00
+    const char* backupTime;  // at the first tick, the clock at 12:00:00
     int emptiedField;        // a field emptied for the first tick, or 0
     bool firstLaunches;      // the first tick launches
     bool laterTickLaunches;  // a later tick, with 11:59 and both fields filled, launches
@@ -58,12 +60,17 @@ const BackupCase kBackupCases[] = {
      {"'bogus' is not a valid time."}},
 };
 
+// A failing row prints as its name and fields, not as the struct's bytes.
+void PrintTo(const BackupCase& row, std::ostream* out) {
+    *out << row.name << " (backup time \"" << row.backupTime << "\")";
+}
+
 class BackupCheckTest : public ChecksTest, public ::testing::WithParamInterface<BackupCase> {};
 
 TEST_P(BackupCheckTest, FirstTickAndALaterOne) {
     const BackupCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdBackupTimeField, row.edit1);
+    SetText(kIdBackupTimeField, row.backupTime);
     if (row.emptiedField) SetText(row.emptiedField, "");
     Tick(kBackupCheckTimer);
     EXPECT_EQ(archiver_.commandLines.size(), row.firstLaunches ? 1u : 0u);
@@ -89,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Ticks, BackupCheckTest, ::testing::ValuesIn(kBackupCase
 
 struct ShutdownCase {
     const char* name;
-    const char* edit2;  // the clock at 12:00:00
-    const char* edit5;
+    const char* shutdownTime;  // the clock at 12:00:00
+    const char* notShutdownAfter;
     std::size_t powerOffs;
     bool switchedOff;
     std::vector<std::string> report;
@@ -112,13 +119,18 @@ const ShutdownCase kShutdownCases[] = {
     {"MixedCaseNoShutdownSwitchesTheCheckOff", "No Shutdown", "12:02", 0, true, {}},
 };
 
+void PrintTo(const ShutdownCase& row, std::ostream* out) {
+    *out << row.name << " (shutdown time \"" << row.shutdownTime << "\", not after \""
+         << row.notShutdownAfter << "\")";
+}
+
 class ShutdownCheckTest : public ChecksTest, public ::testing::WithParamInterface<ShutdownCase> {};
 
 TEST_P(ShutdownCheckTest, Tick) {
     const ShutdownCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdShutdownTimeField, row.edit2);
-    SetText(kIdNotShutdownAfterField, row.edit5);
+    SetText(kIdShutdownTimeField, row.shutdownTime);
+    SetText(kIdNotShutdownAfterField, row.notShutdownAfter);
     Tick(kShutdownCheckTimer);
     EXPECT_EQ(powerOff_.requests.size(), row.powerOffs);
     EXPECT_EQ(reports.Texts(), row.report);
@@ -149,7 +161,7 @@ TEST_F(ChecksTest, RunningArchiverDefersThePowerOffToTheFirstTickAfterItEnded) {
 
 struct ExitCase {
     const char* name;
-    const char* edit6;  // the clock at 12:00:00
+    const char* exitTime;  // the clock at 12:00:00
     bool closes;
     std::vector<std::string> report;
 };
@@ -165,12 +177,16 @@ const ExitCase kExitCases[] = {
     {"TabIsReported", "\t11:59", false, {"'\t11:59' is not a valid time."}},
 };
 
+void PrintTo(const ExitCase& row, std::ostream* out) {
+    *out << row.name << " (exit time \"" << row.exitTime << "\")";
+}
+
 class ExitCheckTest : public ChecksTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitCheckTest, Tick) {
     const ExitCase& row = GetParam();
     test::ReportCatcher reports;
-    SetText(kIdExitTimeField, row.edit6);
+    SetText(kIdExitTimeField, row.exitTime);
     Tick(kExitCheckTimer);
     EXPECT_EQ(application_->Terminated(), row.closes);
     EXPECT_EQ(reports.Texts(), row.report);
@@ -179,19 +195,25 @@ TEST_P(ExitCheckTest, Tick) {
 INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChecksTest, WindowSetsTheThreeTimersFromItsRowsAndKillsThoseStillOnAsItGoes) {
-    std::vector<std::string> expected;
-    for (const CheckRow& row : MainWindow::Checks()) {
-        expected.push_back("set " + std::to_string(row.timer) + " " +
-                           std::to_string(row.interval.count()));
-    }
+// The intervals that the program promises, in minutes: the shutdown check every 5, the backup
+// check every minute, the exit check every 5.
+TEST_F(ChecksTest, WindowSetsTheThreeTimersAndKillsEachWhenItsCheckEndsOrTheWindowGoes) {
+    const auto ms = [](std::chrono::minutes minutes) {
+        return std::to_string(std::chrono::milliseconds(minutes).count());
+    };
+    std::vector<std::string> expected = {"set 2 " + ms(std::chrono::minutes{5}),
+                                         "set 3 " + ms(std::chrono::minutes{1}),
+                                         "set 4 " + ms(std::chrono::minutes{5})};
     EXPECT_EQ(timers_.calls, expected);
-    Tick(kShutdownCheckTimer);  // NO SHUTDOWN switches the shutdown check off for the run
-    Tick(kBackupCheckTimer);  // MANUAL switches the backup check off for the day; its timer watches
-                              // the date
+    // The settings' NO SHUTDOWN switches the shutdown check off for the run: its timer goes at
+    // once. MANUAL switches the backup check off for the day only: its timer watches the date.
+    Tick(kShutdownCheckTimer);
+    Tick(kBackupCheckTimer);
+    expected.push_back("kill 2");
+    EXPECT_EQ(timers_.calls, expected);
     main_->Destroy();
-    for (const unsigned timer : {kShutdownCheckTimer, kBackupCheckTimer, kExitCheckTimer})
-        expected.push_back("kill " + std::to_string(timer));
+    expected.push_back("kill 3");
+    expected.push_back("kill 4");
     EXPECT_EQ(timers_.calls, expected);
 }
 

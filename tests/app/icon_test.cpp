@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pixel_canvas.h"
+#include "program_icon.h"
 
 namespace kelvray {
 namespace {
@@ -63,7 +64,7 @@ ResourceBytes FindResourceBytes(const char* name, const char* type) {
 }
 
 std::vector<GroupIconEntry> MainIconEntries() {
-    const ResourceBytes group = FindResourceBytes("MAINICON", RT_GROUP_ICON);
+    const ResourceBytes group = FindResourceBytes(kProgramIconResource, RT_GROUP_ICON);
     if (group.data == nullptr) return {};
     const auto* header = reinterpret_cast<const GroupIconHeader*>(group.data);
     const auto* first = reinterpret_cast<const GroupIconEntry*>(header + 1);

@@ -69,12 +69,13 @@ class MainWindowFixture : public ::testing::Test {
     void SetUp() override { Create(); }
     void Create() {
         FormatsAfterChange() = RegionalFormats{};
-        application_ = std::make_unique<Application>(GetModuleHandleA(nullptr), RegionalFormats{},
-                                                     [] { return FormatsAfterChange(); });
+        application_ = std::make_unique<Application>(
+            GetModuleHandleA(nullptr), RegionalFormats{}, [] { return FormatsAfterChange(); },
+            messageFilter_);
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
             *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
-                                        timers_, drives_});
+                                        timers_, drives_, messageFilter_});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);
@@ -158,6 +159,7 @@ class MainWindowFixture : public ::testing::Test {
     FixedSettings settings_;
     RecordingTimers timers_;
     FixedDrives drives_;
+    RecordingMessageFilter messageFilter_;
     int expectedPowerOffs_ = 0;
     // What a change of regional settings loads.
     static RegionalFormats& FormatsAfterChange() {

@@ -1,10 +1,16 @@
 // "Hide", the icon's record and its requests to the shell, checked on the real main window with
-// a shell that records each request as Windows would get it and can refuse it.
+// a shell that records each request as Windows would get it and can refuse it; the tip's cut
+// under a double-byte code page; and the messages that an elevated copy lets through from
+// Explorer.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +162,92 @@ TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
     Tick(kExitCheckTimer);
     EXPECT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_MODIFY));
     EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray");
+}
+
+// The tip's cut at the first record's 63 bytes, under the code page of the locale that the tests
+// run in. A character of a double-byte code page goes whole or not at all: a lead byte left
+// alone at the end would join the terminating zero, and the shell would show a broken character.
+struct DoubleByteTipCase {
+    const char* name;
+    std::string title;
+    std::string tip;
+};
+
+void PrintTo(const DoubleByteTipCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// "\xA4\xA4" is one character of code page 950 (Big5).
+const DoubleByteTipCase kDoubleByteTipCases[] = {
+    {"LeadByteAtTheLastPlaceIsLeftOut", std::string(62, 'k') + "\xA4\xA4x", std::string(62, 'k')},
+    {"CharacterEndingAtTheLastPlaceIsKept", std::string(61, 'k') + "\xA4\xA4x",
+     std::string(61, 'k') + "\xA4\xA4"},
+    {"DoubleByteCharactersOnlyKeepThirtyOne",
+     [] {
+         std::string title;
+         for (int i = 0; i < 40; ++i) title += "\xA4\xA4";
+         return title;
+     }(),
+     [] {
+         std::string tip;
+         for (int i = 0; i < 31; ++i) tip += "\xA4\xA4";
+         return tip;
+     }()},
+};
+
+class TipInADoubleByteCodePage : public MainWindowTest,
+                                 public ::testing::WithParamInterface<DoubleByteTipCase> {};
+
+TEST_P(TipInADoubleByteCodePage, IsCutBeforeACharacterThatWouldNotFitWhole) {
+    // Set by the ctest run under Traditional Chinese: that run must see its code page, or it
+    // proves nothing.
+    if (const char* expected = std::getenv("KELVRAY_EXPECT_ACP")) {
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    }
+    if (!IsDBCSLeadByte(0xA4)) GTEST_SKIP() << "code page " << GetACP() << " has no lead bytes";
+    const DoubleByteTipCase& row = GetParam();
+    application_->SetTitle(row.title);
+    ClickHide();
+    ASSERT_EQ(shell_.Messages(), std::vector<DWORD>{NIM_ADD});
+    EXPECT_EQ(std::string(shell_.calls[0].data.szTip), row.tip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Code950, TipInADoubleByteCodePage,
+                         ::testing::ValuesIn(kDoubleByteTipCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An elevated copy takes Explorer's messages all the same: the restarted taskbar's on the
+// application window, which hands it on, the icon's clicks on the main window (without them a
+// hidden window could not be brought back), and a second copy's show request on the application
+// window. Wine has no
+// message filter, so the calls are checked as Windows would get them.
+TEST_F(MainWindowTest, ElevatedCopyLetsExplorersMessagesThrough) {
+    const auto describe = [&](const test::RecordingMessageFilter::Call& call) {
+        std::ostringstream text;
+        text << (call.window == Main()                   ? "main window"
+                 : call.window == application_->Handle() ? "application window"
+                                                         : "another window");
+        if (call.message == RegisterWindowMessageA("TaskbarCreated")) {
+            text << " TaskbarCreated";
+        } else if (call.message == RegisterWindowMessageA("kelvray.ShowRunningCopy")) {
+            text << " kelvray.ShowRunningCopy";
+        } else {
+            text << " message " << call.message;
+        }
+        text << (call.action == MSGFLT_ALLOW ? " allowed"
+                                             : " action " + std::to_string(call.action));
+        return text.str();
+    };
+    std::vector<std::string> changes;
+    for (const test::RecordingMessageFilter::Call& call : messageFilter_.calls)
+        changes.push_back(describe(call));
+    std::sort(changes.begin(), changes.end());
+    const std::vector<std::string> expected = {
+        "application window TaskbarCreated allowed",
+        "application window kelvray.ShowRunningCopy allowed",
+        "main window message 1025 allowed",  // the icon's callback message, WM_USER + 1
+    };
+    EXPECT_EQ(changes, expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kelvray/time_text.h"
+#include "time_of_day_printer.h"
 
 namespace kelvray {
 namespace {
@@ -63,21 +64,23 @@ TEST(BuildRegionalFormats, AppliesTheDefaultsWhenNothingReads) {
 
 TEST(BuildRegionalFormats, ReadsCharacterItems) {
     const struct {
+        const char* name;
         Items items;
         std::optional<char> timeSep;
         std::optional<char> decimalSep;
     } cases[] = {
-        {UsWith(LocaleItem::TimeSeparator, "."), '.', '.'},
-        {UsWith(LocaleItem::TimeSeparator, ""), std::nullopt, '.'},
-        {UsWith(LocaleItem::TimeSeparator, "::"), ':', '.'},
-        {UsWith(LocaleItem::TimeSeparator, "-."), ':', '.'},
-        {UsWithout(LocaleItem::TimeSeparator), ':', '.'},
-        {UsWith(LocaleItem::DecimalSeparator, ","), ':', ','},
-        {UsWith(LocaleItem::DecimalSeparator, ""), ':', std::nullopt},
-        {UsWith(LocaleItem::DecimalSeparator, ",,"), ':', '.'},
-        {UsWithout(LocaleItem::DecimalSeparator), ':', '.'},
+        {"time separator .", UsWith(LocaleItem::TimeSeparator, "."), '.', '.'},
+        {"time separator empty", UsWith(LocaleItem::TimeSeparator, ""), std::nullopt, '.'},
+        {"time separator ::", UsWith(LocaleItem::TimeSeparator, "::"), ':', '.'},
+        {"time separator -.", UsWith(LocaleItem::TimeSeparator, "-."), ':', '.'},
+        {"time separator unread", UsWithout(LocaleItem::TimeSeparator), ':', '.'},
+        {"decimal separator ,", UsWith(LocaleItem::DecimalSeparator, ","), ':', ','},
+        {"decimal separator empty", UsWith(LocaleItem::DecimalSeparator, ""), ':', std::nullopt},
+        {"decimal separator ,,", UsWith(LocaleItem::DecimalSeparator, ",,"), ':', '.'},
+        {"decimal separator unread", UsWithout(LocaleItem::DecimalSeparator), ':', '.'},
     };
     for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
         const RegionalFormats formats = Build(row.items);
         EXPECT_EQ(formats.TimeSep, row.timeSep);
         EXPECT_EQ(formats.DecimalSep, row.decimalSep);
@@ -87,20 +90,22 @@ TEST(BuildRegionalFormats, ReadsCharacterItems) {
 TEST(BuildRegionalFormats, ReadsTextItems) {
     const std::string longest(255, 'x');
     const struct {
+        const char* name;
         Items items;
         std::string am;
         std::string pm;
     } cases[] = {
-        {UsWith(LocaleItem::AmDesignator, ""), "", "PM"},
-        {UsWith(LocaleItem::PmDesignator, ""), "AM", ""},
-        {UsWith(LocaleItem::AmDesignator, "a.m."), "a.m.", "PM"},
-        {UsWithout(LocaleItem::AmDesignator), "am", "PM"},
-        {UsWithout(LocaleItem::PmDesignator), "AM", "pm"},
-        {UsWith(LocaleItem::AmDesignator, longest), longest, "PM"},
-        {UsWith(LocaleItem::AmDesignator, longest + "x"), "am", "PM"},
-        {UsWith(LocaleItem::PmDesignator, longest + "x"), "AM", "pm"},
+        {"AM empty", UsWith(LocaleItem::AmDesignator, ""), "", "PM"},
+        {"PM empty", UsWith(LocaleItem::PmDesignator, ""), "AM", ""},
+        {"AM a.m.", UsWith(LocaleItem::AmDesignator, "a.m."), "a.m.", "PM"},
+        {"AM unread", UsWithout(LocaleItem::AmDesignator), "am", "PM"},
+        {"PM unread", UsWithout(LocaleItem::PmDesignator), "AM", "pm"},
+        {"AM of 255 bytes", UsWith(LocaleItem::AmDesignator, longest), longest, "PM"},
+        {"AM of 256 bytes", UsWith(LocaleItem::AmDesignator, longest + "x"), "am", "PM"},
+        {"PM of 256 bytes", UsWith(LocaleItem::PmDesignator, longest + "x"), "AM", "pm"},
     };
     for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
         const RegionalFormats formats = Build(row.items);
         EXPECT_EQ(formats.AmDesignator, row.am);
         EXPECT_EQ(formats.PmDesignator, row.pm);

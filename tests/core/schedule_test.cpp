@@ -7,8 +7,24 @@
 #include <vector>
 
 #include "kelvray/time_text.h"
+#include "time_of_day_printer.h"
 
 namespace kelvray {
+
+// The decisions as a failing assertion prints them, by name.
+static void PrintTo(BackupDecision decision, std::ostream* out) {
+    const char* const names[] = {"Wait", "Passed", "SwitchOff", "NothingToBackUp", "Launch"};
+    *out << names[static_cast<int>(decision)];
+}
+static void PrintTo(ShutdownDecision decision, std::ostream* out) {
+    const char* const names[] = {"Wait", "SwitchOff", "PowerOff"};
+    *out << names[static_cast<int>(decision)];
+}
+static void PrintTo(ExitDecision decision, std::ostream* out) {
+    const char* const names[] = {"Wait", "Close"};
+    *out << names[static_cast<int>(decision)];
+}
+
 namespace {
 
 constexpr TimeOfDay At(int hour, int minute, int second = 0, int millisecond = 0) {
@@ -16,7 +32,7 @@ constexpr TimeOfDay At(int hour, int minute, int second = 0, int millisecond = 0
 }
 
 std::string Describe(std::string_view text, TimeOfDay now) {
-    return "field \"" + std::string(text) + "\" at " + std::to_string(now.Milliseconds()) + " ms";
+    return "field \"" + std::string(text) + "\" at " + ::testing::PrintToString(now);
 }
 
 // Expects conversion of the field to fail with the conversion's own message.
@@ -60,9 +76,9 @@ TEST(MatchesKeyword, UpperCasesAsciiLettersAndComparesExactly) {
 
 TEST(DecideBackupCheck, Table) {
     struct Case {
-        const char* edit1;
-        const char* edit3;
-        const char* edit4;
+        const char* backupTime;
+        const char* source;
+        const char* destination;
         TimeOfDay now;
         BackupDecision expected;
     };
@@ -109,9 +125,10 @@ TEST(DecideBackupCheck, Table) {
     };
     const RegionalFormats formats;
     for (const Case& c : cases) {
-        EXPECT_EQ(DecideBackupCheck(c.edit1, c.edit3, c.edit4, c.now, formats), c.expected)
-            << Describe(c.edit1, c.now) << ", source \"" << c.edit3 << "\", destination \""
-            << c.edit4 << "\"";
+        EXPECT_EQ(DecideBackupCheck(c.backupTime, c.source, c.destination, c.now, formats),
+                  c.expected)
+            << Describe(c.backupTime, c.now) << ", source \"" << c.source << "\", destination \""
+            << c.destination << "\"";
     }
 }
 
@@ -141,8 +158,8 @@ TEST(DecideBackupCheck, BackupTimeThatIsNotATimeFails) {
 
 TEST(DecideShutdownCheck, Table) {
     struct Case {
-        const char* edit2;
-        const char* edit5;
+        const char* shutdownTime;
+        const char* notShutdownAfter;
         TimeOfDay now;
         bool archiverRunning;
         ShutdownDecision expected;
@@ -178,10 +195,11 @@ TEST(DecideShutdownCheck, Table) {
     };
     const RegionalFormats formats;
     for (const Case& c : cases) {
-        EXPECT_EQ(DecideShutdownCheck(c.edit2, c.edit5, c.now, c.archiverRunning, formats),
+        EXPECT_EQ(DecideShutdownCheck(c.shutdownTime, c.notShutdownAfter, c.now, c.archiverRunning,
+                                      formats),
                   c.expected)
-            << Describe(c.edit2, c.now) << ", not after \"" << c.edit5 << "\", archiver "
-            << (c.archiverRunning ? "running" : "not running");
+            << Describe(c.shutdownTime, c.now) << ", not after \"" << c.notShutdownAfter
+            << "\", archiver " << (c.archiverRunning ? "running" : "not running");
     }
 }
 
@@ -208,7 +226,7 @@ TEST(DecideShutdownCheck, TextThatIsNotATimeFails) {
 
 TEST(DecideExitCheck, Table) {
     struct Case {
-        const char* edit6;
+        const char* exitTime;
         TimeOfDay now;
         ExitDecision expected;
     };
@@ -230,7 +248,8 @@ TEST(DecideExitCheck, Table) {
     };
     const RegionalFormats formats;
     for (const Case& c : cases) {
-        EXPECT_EQ(DecideExitCheck(c.edit6, c.now, formats), c.expected) << Describe(c.edit6, c.now);
+        EXPECT_EQ(DecideExitCheck(c.exitTime, c.now, formats), c.expected)
+            << Describe(c.exitTime, c.now);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "time_of_day_printer.h"
+
 namespace kelvray {
 namespace {
 
@@ -205,7 +207,8 @@ TEST(LongTimeText, WritesEachPicture) {
         RegionalFormats formats = UsFormats();
         formats.LongTimePicture = row.picture;
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(LongTimeText(times[i], formats), row.texts[i]) << row.picture;
+            EXPECT_EQ(LongTimeText(times[i], formats), row.texts[i])
+                << row.picture << " at " << ::testing::PrintToString(times[i]);
         }
     }
 }

@@ -55,7 +55,8 @@ class BackupFixture : public KelvrayFixture<Base> {
     // Where the program would find a 7z.exe before any other place.
     static bool ArchiverBesideTheProgram() {
         const std::string exe = KelvrayExe();
-        return GetFileAttributesA((exe.substr(0, exe.find_last_of('\\')) + "\\7z.exe").c_str()) !=
+        return GetFileAttributesA(
+                   (exe.substr(0, exe.find_last_of('\\')) + "\\" + kArchiverProgram).c_str()) !=
                INVALID_FILE_ATTRIBUTES;
     }
 
@@ -204,14 +205,14 @@ INSTANTIATE_TEST_SUITE_P(ExitCodes, ArchiverEndTest, ::testing::ValuesIn(kArchiv
                          RowName());
 
 TEST_F(BackupTest, RealArchiverWritesTheZipWithTheSourcesFiles) {
-    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
     StartWithTheSampleSource();
     BackUpExpecting(kFinished, "green", Milliseconds{60000});
-    ExpectTodaysArchiveHoldsTheSource(folder.At("7z.exe"));
+    ExpectTodaysArchiveHoldsTheSource(folder.At(kArchiverProgram));
 }
 
 TEST_F(BackupTest, RealArchiverWithAMissingSourceEndsInFail) {
-    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
     StartWith(SettingsText(folder.At("day-"), folder.At("missing")));
     BackUpExpecting(kFail, "red", Milliseconds{60000});
 }
@@ -275,7 +276,7 @@ TEST_P(SettingsEncodingTest, SourceWithAnUmlautIsBackedUp) {
     source.Write("notes.txt", "J\xF6rg's notes\r\n");
     source.MakeFolder("sub");
     source.Write("sub\\table.bin", std::string("\x00\x01\xFF", 3));
-    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
     folder.MakeFolder("archives");
     StartWith(std::string(row.mark) + SettingsText(folder.At("archives\\day-"), row.source));
 

@@ -10,14 +10,15 @@
 
 #include "control_ids.h"
 #include "harness.h"
+#include "kelvray/backup_command.h"
+#include "status_texts.h"
 
 namespace kelvray::e2e {
 
 inline constexpr const char* kSettingsFile = "dbackcfg.txt";
 inline constexpr const char* kBlankStatus = "       ";  // seven blanks
-// The status line's texts before the time of an archiver run's end.
-inline constexpr const char* kFinished = "Backup Finished ";
-inline constexpr const char* kFail = "Backup Fail ";
+using test::kFail;
+using test::kFinished;
 
 // The settings file's six lines: the destination's base, the source and the backup time, with
 // no power-off and no exit time.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,13 +52,15 @@ class DayOfTicksTest : public e2e::KelvrayTest {
 
     // ---- The program's state as the day sees it ----
 
-    std::string Edit6Default(int minute) const { return minute < kMinutesPerDay / 2 ? "" : kAhead; }
+    std::string ExitTimeDefault(int minute) const {
+        return minute < kMinutesPerDay / 2 ? "" : kAhead;
+    }
 
     void RestoreFields(int minute) {
         program->SetText(kIdBackupTimeField, kAhead);
         program->SetText(kIdShutdownTimeField, kAhead);
         program->SetText(kIdNotShutdownAfterField, kPastToo);
-        program->SetText(kIdExitTimeField, Edit6Default(minute));
+        program->SetText(kIdExitTimeField, ExitTimeDefault(minute));
     }
 
     std::vector<HWND> Dialogs(const char* caption) const {
@@ -81,14 +84,12 @@ class DayOfTicksTest : public e2e::KelvrayTest {
             throw std::runtime_error("the tick could not be sent");
     }
 
-    void TickMinute(int minute) {
-        Tick(kBackupCheckTimer);
-        ++backupTicks;
-        if (LongCheckTick(minute)) {
-            Tick(kShutdownCheckTimer);
-            ++shutdownTicks;
-            Tick(kExitCheckTimer);
-            ++exitTicks;
+    // The ticks of every check due at the end of `minute`, but for `leftOut`'s.
+    void TickMinute(int minute, unsigned leftOut = 0) {
+        for (const CheckRow& row : MainWindow::kChecks) {
+            if (row.timer == leftOut || !TicksAt(row, minute)) continue;
+            Tick(row.timer);
+            ++ticks[row.timer];
         }
         Settle();
     }
@@ -150,9 +151,9 @@ class DayOfTicksTest : public e2e::KelvrayTest {
             case Episode::kRepeatedFailure: {
                 const std::string bad = NextBadTime();
                 program->SetText(kIdBackupTimeField, bad);
-                TickMinute(minute);
                 // A second failure while the first report is open opens no second one.
-                if (episode == Episode::kRepeatedFailure) TickMinute(minute + 1);
+                for (int covered = minute; covered < minute + SpanOf(episode); ++covered)
+                    TickMinute(covered);
                 reports.push_back(ReportText(bad));
                 break;
             }
@@ -223,7 +224,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
         }
         if (episode == Episode::kQuiet) {
             if (minute == kMinutesPerDay / 2)
-                program->SetText(kIdExitTimeField, Edit6Default(minute));
+                program->SetText(kIdExitTimeField, ExitTimeDefault(minute));
             return;
         }
         // The fields are good again before the reports are answered, so that a real tick
@@ -280,7 +281,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
         return ReadFootprint(program->ProcessId(), unixProcessId);
     }
 
-    std::size_t backupTicks = 0, shutdownTicks = 0, exitTicks = 0;
+    std::map<unsigned, std::size_t> ticks;  // by timer
     std::size_t reportsAnswered = 0, manualRuns = 0, hideAndShows = 0;
     std::size_t badTimeTurn = 0, badExitTurn = 0;
     std::optional<int> unixProcessId;
@@ -353,7 +354,8 @@ std::string Table(const std::vector<Comparison>& rows) {
 }
 
 TEST_F(DayOfTicksTest, ADayOfTicksLeavesNoGrowth) {
-    const std::vector<Episode> plan = DayPlan();
+    const Day day = DayPlan();
+    const std::vector<Episode>& plan = day.minutes;
     const auto started = std::chrono::steady_clock::now();
     folder.MakeFolder("data");
     folder.Write("data\\notes.txt", "kept safe\r\n");
@@ -370,7 +372,7 @@ TEST_F(DayOfTicksTest, ADayOfTicksLeavesNoGrowth) {
     ASSERT_TRUE(unixProcessId) << "the Linux process of kelvray was not found through Z:\\proc";
 
     std::optional<Footprint> before;
-    for (int minute = 0; minute < kMinutesPerDay - 1; minute += SpanOf(plan[minute])) {
+    for (int minute = 0; minute < day.last; minute += SpanOf(plan[minute])) {
         if (!before && minute >= kWarmUpMinutes) before = Reading();
         ASSERT_NO_FATAL_FAILURE(RunEpisode(minute, plan[minute]));
         ASSERT_TRUE(program->Running())
@@ -379,29 +381,28 @@ TEST_F(DayOfTicksTest, ADayOfTicksLeavesNoGrowth) {
     }
     ASSERT_FALSE(HasFailure());
 
-    // The last minute: its backup and shutdown ticks, the reading, then the exit check acts.
-    const int last = kMinutesPerDay - 1;
+    // The last minute: the other checks' ticks, the reading, then the exit check acts.
+    const int last = day.last;
     ASSERT_EQ(plan[last], Episode::kExitAtEnd);
-    Tick(kBackupCheckTimer);
-    Tick(kShutdownCheckTimer);
-    backupTicks += 1;
-    shutdownTicks += 1;
-    Settle();
+    TickMinute(last, kExitCheckTimer);
     const Footprint after = Reading();
     program->SetText(kIdExitTimeField, kLongPast);
     Tick(kExitCheckTimer);
-    exitTicks += 1;
+    ++ticks[kExitCheckTimer];
     EXPECT_EQ(program->WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
         << "the exit check did not end the program with exit code 0";
 
-    EXPECT_EQ(backupTicks, 1440u);
-    EXPECT_EQ(shutdownTicks, 288u);
-    EXPECT_EQ(exitTicks, 288u);
+    // Every tick of the day was delivered: one at the end of each interval of each check.
+    std::ostringstream tickFigures;
+    for (const CheckRow& row : MainWindow::kChecks) {
+        const auto expected = static_cast<std::size_t>((last + 1) / (row.interval / kStep));
+        EXPECT_EQ(ticks[row.timer], expected) << "ticks of timer " << row.timer;
+        tickFigures << ticks[row.timer] << " ticks of timer " << row.timer << "; ";
+    }
 
     const auto rows = Compare(*before, after);
     std::ostringstream figures;
-    figures << "A day of ticks: " << backupTicks << " backup-check, " << shutdownTicks
-            << " shutdown-check and " << exitTicks << " exit-check ticks; " << reportsAnswered
+    figures << "A day of ticks: " << tickFigures.str() << reportsAnswered
             << " failure reports answered; " << manualRuns << " \"Backup now\" runs and 1 "
             << "scheduled run; " << hideAndShows << " hides and shows; "
             << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -

@@ -12,7 +12,7 @@ namespace {
 struct Recurring {
     Episode episode;
     int period;  // minutes
-    int first;   // the first minute; each one falls within the warm-up as well
+    int first;   // the first minute asked for; each one falls within the warm-up as well
 };
 
 // Each failure report and each hiding and showing costs Wine about two seconds per window that
@@ -27,7 +27,7 @@ const Recurring kRecurring[] = {
 
 struct Once {
     Episode episode;
-    int minute;
+    int minute;  // asked for
 };
 
 // The end of the day belongs to the episodes that happen once, so that no recurring one
@@ -37,52 +37,98 @@ constexpr int kRecurringUntil = 1385;
 const Once kOnce[] = {
     {Episode::kBackupCheckActs, 1390},
     {Episode::kNoShutdown, 1409},
-    {Episode::kExitAtEnd, kMinutesPerDay - 1},
 };
 
-bool NeedsLongCheckTick(Episode episode) {
+const CheckRow& RowOf(unsigned timer) {
+    return CheckOfTimer(MainWindow::kChecks, timer);
+}
+
+// The checks whose ticks an episode works with, at its first minute.
+std::vector<unsigned> NeededTimers(Episode episode) {
     switch (episode) {
+        case Episode::kBadBackupTime:
+        case Episode::kRepeatedFailure:
+        case Episode::kBackupCheckActs:
+            return {kBackupCheckTimer};
         case Episode::kBadShutdownTime:
         case Episode::kBadNotAfterTime:
         case Episode::kShutdownWindowOver:
+        case Episode::kNoShutdown:
+            return {kShutdownCheckTimer};
         case Episode::kBadExitTime:
         case Episode::kBlankExitTime:
-        case Episode::kTwoChecksFail:
-        case Episode::kNoShutdown:
         case Episode::kExitAtEnd:
-            return true;
+            return {kExitCheckTimer};
+        case Episode::kTwoChecksFail:
+            return {kBackupCheckTimer, kExitCheckTimer};
         default:
-            return false;
+            return {};
     }
 }
 
-void Place(std::vector<Episode>& plan, Episode episode, int minute) {
-    if (NeedsLongCheckTick(episode) && !LongCheckTick(minute))
-        throw std::logic_error(std::string(EpisodeName(episode)) + " at minute " +
-                               std::to_string(minute) + " has no shutdown or exit tick");
-    for (int covered = minute; covered < minute + SpanOf(episode); ++covered) {
-        if (covered >= kMinutesPerDay || plan[covered] != Episode::kQuiet)
-            throw std::logic_error(std::string(EpisodeName(episode)) + " at minute " +
-                                   std::to_string(minute) + " collides with another episode");
+class Plan {
+  public:
+    explicit Plan(int last) : taken_(static_cast<std::size_t>(last) + 1, false) {
+        day_.minutes.assign(kMinutesPerDay, Episode::kQuiet);
+        day_.last = last;
+        day_.minutes[last] = Episode::kExitAtEnd;
+        taken_[last] = true;
     }
-    plan[minute] = episode;
-}
+
+    // Places the episode at the first minute from `wanted` on, ending before `until`, where its
+    // checks tick and no other episode is.
+    void Place(Episode episode, int wanted, int until) {
+        const int span = SpanOf(episode);
+        for (int minute = wanted; minute + span <= until; ++minute) {
+            if (Fits(episode, minute, span)) {
+                day_.minutes[minute] = episode;
+                for (int covered = minute; covered < minute + span; ++covered)
+                    taken_[covered] = true;
+                return;
+            }
+        }
+        throw std::logic_error(std::string(EpisodeName(episode)) + " asked for minute " +
+                               std::to_string(wanted) + " finds no room before minute " +
+                               std::to_string(until));
+    }
+
+    Day Done() const { return day_; }
+
+  private:
+    bool Fits(Episode episode, int minute, int span) const {
+        for (const unsigned timer : NeededTimers(episode)) {
+            if (!TicksAt(RowOf(timer), minute)) return false;
+        }
+        for (int covered = minute; covered < minute + span; ++covered) {
+            if (taken_[covered]) return false;
+        }
+        return true;
+    }
+
+    Day day_;
+    std::vector<bool> taken_;
+};
 
 }  // namespace
 
-std::vector<Episode> DayPlan() {
-    std::vector<Episode> plan(kMinutesPerDay, Episode::kQuiet);
-    for (const Once& once : kOnce) Place(plan, once.episode, once.minute);
+Day DayPlan() {
+    int last = kMinutesPerDay - 1;
+    while (last > 0 && !TicksAt(RowOf(kExitCheckTimer), last)) --last;
+    Plan plan(last);
+    for (const Once& once : kOnce) plan.Place(once.episode, once.minute, last);
     for (const Recurring& recurring : kRecurring) {
-        for (int minute = recurring.first; minute + SpanOf(recurring.episode) <= kRecurringUntil;
-             minute += recurring.period)
-            Place(plan, recurring.episode, minute);
+        for (int wanted = recurring.first; wanted + SpanOf(recurring.episode) <= kRecurringUntil;
+             wanted += recurring.period)
+            plan.Place(recurring.episode, wanted, kRecurringUntil);
     }
-    return plan;
+    return plan.Done();
 }
 
 int SpanOf(Episode episode) {
-    return episode == Episode::kRepeatedFailure ? 2 : 1;
+    // The second failure comes at the backup check's next tick.
+    if (episode == Episode::kRepeatedFailure)
+        return static_cast<int>(RowOf(kBackupCheckTimer).interval / kStep) + 1;
+    return 1;
 }
 
 const char* EpisodeName(Episode episode) {

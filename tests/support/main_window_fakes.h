@@ -1,6 +1,8 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
+// Recording fakes of what the main window asks of the world: the notification icon's shell, the
 // power-off's Windows calls, the archiver runs, the session guard, the timers, the destination's
-// drive, a clock that stands where the test sets it, and settings as the file would give them.
+// drive, the message filter, a clock that stands where the test sets it, and settings as the file
+// would give them.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +23,7 @@
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/timers.h"
 #include "recording_power_off_calls.h"
+#include "toolkit/message_filter.h"
 
 namespace kelvray::test {
 
@@ -161,6 +164,20 @@ class FixedDrives : public DestinationDrives {
     std::string missingDrives;  // the letters of the drives whose root is not there
     bool elevated = false;
     mutable std::vector<std::string> questions;
+};
+
+// The message filter's changes, each with its arguments as Windows would get them.
+class RecordingMessageFilter : public MessageFilter {
+  public:
+    struct Call {
+        HWND window;
+        UINT message;
+        DWORD action;
+    };
+    void Change(HWND window, UINT message, DWORD action) override {
+        calls.push_back({window, message, action});
+    }
+    std::vector<Call> calls;
 };
 
 class FixedClock : public Clock {

@@ -12,7 +12,7 @@ namespace {
 using BackupCheckTest = UnattendedTest;
 
 TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNothing) {
-    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
     MakeSampleSource(folder);
     folder.MakeFolder("archives");
     StartWith(SettingsText(folder.At("archives\\day-"), folder.At("data"), DistantClockText()));

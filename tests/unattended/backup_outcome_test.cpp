@@ -36,14 +36,17 @@ const OutcomeCase kOutcomeCases[] = {
 
 std::string ExpectedReport(const OutcomeCase& row) {
     if (!row.standIn) {
-        return "The archiver 7z.exe could not be started: " + SystemMessage(ERROR_FILE_NOT_FOUND);
+        return "The archiver " + std::string(kArchiverProgram) +
+               " could not be started: " + SystemMessage(ERROR_FILE_NOT_FOUND);
     }
     switch (row.exitCode) {
         case 1:
-            return "The archiver 7z.exe ended with exit code 1: warning, some files were not "
+            return "The archiver " + std::string(kArchiverProgram) +
+                   " ended with exit code 1: warning, some files were not "
                    "read, for example files held open by another program.";
         case 2:
-            return "The archiver 7z.exe ended with exit code 2: fatal error.";
+            return "The archiver " + std::string(kArchiverProgram) +
+                   " ended with exit code 2: fatal error.";
         default:
             return "";
     }

@@ -11,7 +11,7 @@ namespace {
 using FirstTickTest = UnattendedTest;
 
 TEST_F(FirstTickTest, BackupOfTheCurrentMinuteIsMadeAtTheFirstRealTick) {
-    folder.CopyIn(RealArchiverExe(), "7z.exe");
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
     folder.MakeFolder("data");
     folder.Write("data\\notes.txt", "made by the first tick\r\n");
     // The first tick, one minute after the start, falls within three minutes of the minute of

@@ -30,7 +30,8 @@ std::string MissingDriveFailureText(std::string_view failure, char drive, bool e
 // The status line: how the last backup went, or that today's window passed without one.
 enum class BackupStatus { Finished, Fail, Missed };
 
-// "Backup Finished ", "Backup Fail " or "Backup Missed ", followed by a long-time text.
+// The status's words, then the long-time text: the one place where the status line's wording
+// is written.
 std::string BackupStatusText(BackupStatus status, std::string_view longTime);
 
 // The scheduled backup found fields empty, named by their labels.

@@ -21,7 +21,7 @@ inline std::string CommandLine(const ArchiverCommand& command) {
 }
 
 // kArchiverProgram with "a -tzip " + destination + " " + source, nothing quoted or added: the
-// command line reads "7z.exe a -tzip D S".
+// command line reads kArchiverProgram, then "a -tzip D S".
 ArchiverCommand BackupCommand(std::string_view destination, std::string_view source);
 
 }  // namespace kelvray

@@ -33,8 +33,9 @@ BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
                                   std::string_view destination, TimeOfDay now);
 
 // The backup time (backupTimeField) may be "MANUAL"; source (sourceField) and destination
-// (destinationField) may be empty. The window runs from the backup time to three minutes later, and
-// ends at midnight at the latest. Throws EConvertError for a backup time that is not a valid time.
+// (destinationField) may be empty. The window runs from the backup time to kBackupWindow later,
+// and ends at midnight at the latest. Throws EConvertError for a backup time that is not a valid
+// time.
 BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
                                  std::string_view destination, TimeOfDay now,
                                  const RegionalFormats& formats);

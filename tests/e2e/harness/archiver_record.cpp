@@ -6,6 +6,7 @@
 #include "folders.h"
 #include "processes.h"
 #include "stand_in_files.h"
+#include "kelvray/backup_command.h"
 
 namespace kelvray::e2e {
 namespace {
@@ -17,7 +18,7 @@ std::string In(const std::string& folder, const char* name) {
 }  // namespace
 
 void PutStandIn(const std::string& folder, StandIn runs, DWORD exitCode) {
-    const std::string exe = In(folder, "7z.exe");
+    const std::string exe = In(folder, kArchiverProgram);
     if (!CopyFileA(FakeArchiverExe().c_str(), exe.c_str(), FALSE))
         throw std::runtime_error(LastErrorText("copying the stand-in archiver to " + exe));
     SetStandInExitCode(folder, exitCode);
@@ -48,7 +49,7 @@ std::vector<std::string> RecordedRuns(const std::string& folder) {
 }
 
 std::string ArchiverCommandLine(const std::string& destination, const std::string& source) {
-    return "7z.exe a -tzip " + destination + " " + source;
+    return std::string(kArchiverProgram) + " a -tzip " + destination + " " + source;
 }
 
 }  // namespace kelvray::e2e

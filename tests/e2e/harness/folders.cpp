@@ -8,6 +8,7 @@
 #include "processes.h"
 #include "stand_in_files.h"
 #include "test_folders.h"
+#include "kelvray/backup_command.h"
 
 namespace kelvray::e2e {
 namespace {
@@ -145,7 +146,7 @@ std::vector<std::pair<std::string, std::string>> FilesBelow(const std::string& f
 }
 
 DWORD UnpackArchive(const TestFolder& folder, const std::string& archive) {
-    return UnpackArchive(folder, archive, folder.At("7z.exe"));
+    return UnpackArchive(folder, archive, folder.At(kArchiverProgram));
 }
 
 DWORD UnpackArchive(const TestFolder& folder, const std::string& archive,
@@ -157,7 +158,7 @@ DWORD UnpackArchive(const TestFolder& folder, const std::string& archive,
 }
 
 InstalledArchiver::InstalledArchiver(Registry registry)
-    : folder_(ProgramFilesSevenZip()), exe_(folder_ + "\\7z.exe") {
+    : folder_(ProgramFilesSevenZip()), exe_(folder_ + "\\" + kArchiverProgram) {
     if (!CreateDirectoryA(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         throw std::runtime_error(LastErrorText("creating " + folder_));
     if (!CopyFileA(RealArchiverExe().c_str(), exe_.c_str(), FALSE))
@@ -184,7 +185,7 @@ InstalledArchiver::~InstalledArchiver() {
 }
 
 bool ArchiverInstalled() {
-    if (GetFileAttributesA((ProgramFilesSevenZip() + "\\7z.exe").c_str()) !=
+    if (GetFileAttributesA((ProgramFilesSevenZip() + "\\" + kArchiverProgram).c_str()) !=
         INVALID_FILE_ATTRIBUTES)
         return true;
     for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {

@@ -1,5 +1,6 @@
 // Waiting, the programs under test, and processes started and watched from outside.
 #include "processes.h"
+#include "kelvray/backup_command.h"
 
 #include <tlhelp32.h>
 
@@ -106,7 +107,7 @@ std::vector<DWORD> ChildProcesses(DWORD parentId, const std::string& exeName) {
 }
 
 std::size_t RunningArchivers(DWORD processId) {
-    return ChildProcesses(processId, "7z.exe").size();
+    return ChildProcesses(processId, kArchiverProgram).size();
 }
 
 bool PowerOffRequested(DWORD processId) {

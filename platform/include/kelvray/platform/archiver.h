@@ -13,16 +13,16 @@
 
 namespace kelvray {
 
-// Each run that was started keeps its process handle until its end has been taken, so that
-// the program can tell whether an archiver it started is still running. The end of a run is
-// noticed by a wait on the process handle whose callback only posts `endMessage` to
-// `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
 // The show state of the archiver's console: minimised and not activated. A console shown on the
 // desktop can be clicked into, and with QuickEdit on (the default of Windows 10 and 11) a click
 // selects text and holds the archiver's output, so 7-Zip stops until the selection ends; on the
 // taskbar the console is one click away and takes no keystroke meant for another window.
 inline constexpr WORD kArchiverShowState = SW_SHOWMINNOACTIVE;
 
+// Each run that was started keeps its process handle until its end has been taken, so that
+// the program can tell whether an archiver it started is still running. The end of a run is
+// noticed by a wait on the process handle whose callback only posts `endMessage` to
+// `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
 class WindowsArchiverRuns : public ArchiverRuns {
   public:
     WindowsArchiverRuns();
