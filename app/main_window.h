@@ -86,6 +86,9 @@ class MainWindow : public WindowBase<MainWindow> {
     // The backup check also reports what goes wrong with the run it started, on its own channel.
     static constexpr ReportChannel kBackupCheckChannel =
         CheckOfTimer(kChecks, kBackupCheckTimer).channel;
+    // The backup check's interval: a wake shows as a tick that comes later than two of them.
+    static constexpr std::chrono::milliseconds kBackupCheckInterval =
+        CheckOfTimer(kChecks, kBackupCheckTimer).interval;
 
     // Event handlers.
     void LoadSettings();
