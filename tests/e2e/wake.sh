@@ -26,11 +26,13 @@ echo "the day's work" >"$session/data/work.txt"
 cp "$KELVRAY_7ZIP" "$session/7z.exe"
 
 # The faked clock starts at noon today, whatever the real time, so that the minutes below
-# never cross midnight; each offset is seconds from the real clock.
+# never cross midnight; each offset is seconds from the real clock, and is negative whenever
+# the real clock is past noon: libfaketime reads an offset only with its sign written ("-4700";
+# "+-4700" it ignores, leaving the real time).
 noon=$(($(date -d 12:00 +%s) - $(date +%s)))
 offset_file=$work/clock-offset
 move_clock() {
-    echo "+$((noon + $1))" >"$offset_file"
+    printf '%+d\n' $((noon + $1)) >"$offset_file"
     sleep 2 # libfaketime reads the file again after FAKETIME_CACHE_DURATION
 }
 move_clock 0
