@@ -55,8 +55,8 @@ constexpr bool EachCheckHasAChannelOfItsOwn(const CheckRow (&rows)[Count]) {
 // No check reports on the general channel, which the rest of the program shares.
 template <std::size_t Count>
 constexpr bool NoCheckReportsOnTheGeneralChannel(const CheckRow (&rows)[Count]) {
-    for (const CheckRow& row : rows) {
-        if (row.channel == ReportChannel::General) return false;
+    for (std::size_t i = 0; i < Count; ++i) {
+        if (rows[i].channel == ReportChannel::General) return false;
     }
     return true;
 }
