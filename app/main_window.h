@@ -77,8 +77,10 @@ class MainWindow : public WindowBase<MainWindow> {
         {kBackupCheckTimer, std::chrono::minutes{1}, ReportChannel{2}, &MainWindow::OnBackupCheck},
         {kExitCheckTimer, std::chrono::minutes{5}, ReportChannel{3}, &MainWindow::OnExitCheck},
     };
-    static_assert(EachCheckHasItsOwnTimerAndChannel(kChecks),
-                  "two checks share a timer or a report channel");
+    static_assert(EachCheckHasATimerOfItsOwn(kChecks), "two checks share a timer, or one has none");
+    static_assert(EachCheckHasAChannelOfItsOwn(kChecks), "two checks share a report channel");
+    static_assert(NoCheckReportsOnTheGeneralChannel(kChecks),
+                  "a check reports on the general channel");
 
   private:
     friend class WindowBase<MainWindow>;
@@ -162,8 +164,7 @@ class MainWindow : public WindowBase<MainWindow> {
     HWND lastFocus_ = nullptr;
 };
 
-// With ticks this far apart, a program that runs at the backup time never misses its window.
-static_assert(kBackupWindow >= 2 * CheckOfTimer(MainWindow::kChecks, kBackupCheckTimer).interval,
+static_assert(BackupWindowHoldsTwoTicks(MainWindow::kChecks, kBackupCheckTimer, kBackupWindow),
               "the backup window must hold at least two ticks of the backup check");
 
 }  // namespace kelvray
