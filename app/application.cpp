@@ -14,7 +14,7 @@
 namespace kelvray {
 
 Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats,
-                         MessageFilter& messageFilter)
+                         MessageFilter& messageFilter, SuspendResumeNotices& suspendResume)
     : instance_(instance),
       icon_(LoadProgramIcon(instance, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                             LR_SHARED)),
@@ -35,6 +35,9 @@ Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoa
            screenHeight / 2, 0, 0, nullptr, instance);
     AllowFromLowerPrivilege(messageFilter, hwnd_, taskbarCreatedMessage_);
     AllowFromLowerPrivilege(messageFilter, hwnd_, showRequestMessage_);
+    // On a PC with Modern Standby a desktop program hears of sleep and wake only when registered;
+    // the window that no window owns is told, and hands the notices on to the main window.
+    suspendResume_ = RegisterForSuspendResume(suspendResume, hwnd_);
     SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 

@@ -10,6 +10,7 @@
 
 #include "confirm_dialog.h"
 #include "kelvray/function_ref.h"
+#include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/regional_formats.h"
 #include "toolkit/message_filter.h"
@@ -29,9 +30,11 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
   public:
     // Reads the user's regional formats again after a change of settings.
     using FormatsLoader = RegionalFormats (*)();
-    // The filter lets Explorer's messages through to the application window of an elevated copy.
+    // The filter lets Explorer's messages through to the application window of an elevated copy;
+    // the application window registers with `suspendResume` for the notices of sleep and wake,
+    // and gives the registration back as it goes.
     Application(HINSTANCE instance, RegionalFormats formats, FormatsLoader loadFormats,
-                MessageFilter& messageFilter);
+                MessageFilter& messageFilter, SuspendResumeNotices& suspendResume);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -101,6 +104,8 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     bool mainWaitsForRestore_ = false;
     UINT taskbarCreatedMessage_;
     UINT showRequestMessage_;  // a second copy on the same settings file asks to be shown
+    // Given back before the window goes: the notices are told to the window while it lives.
+    SuspendResumeRegistration suspendResume_;
     // The check channels whose failure report is open now.
     std::vector<ReportChannel> openCheckReports_;
 };

@@ -58,7 +58,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     InitCommonControlsEx(&controls);
     try {
         WindowsMessageFilter messageFilter;
-        Application application(instance, std::move(formats), &LoadRegionalFormats, messageFilter);
+        WindowsSuspendResumeNotices suspendResume;
+        Application application(instance, std::move(formats), &LoadRegionalFormats, messageFilter,
+                                suspendResume);
         application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 

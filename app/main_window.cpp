@@ -90,7 +90,7 @@ void MainWindow::OnShutdownTimeDoubleClick() {
 void MainWindow::OnShutdownCheck() {
     const ShutdownDecision decision = DecideShutdownCheck(
         WindowText(controls_.shutdownTimeField), WindowText(controls_.notShutdownAfterField),
-        TickTime(), runs_.AnyRunning(), application_.Formats());
+        TickTime(), BackupPending(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
@@ -99,8 +99,8 @@ void MainWindow::OnShutdownCheck() {
 }
 
 void MainWindow::OnExitCheck() {
-    if (DecideExitCheck(WindowText(controls_.exitTimeField), TickTime(), application_.Formats()) ==
-        ExitDecision::Close) {
+    if (DecideExitCheck(WindowText(controls_.exitTimeField), TickTime(), BackupPending(),
+                        application_.Formats()) == ExitDecision::Close) {
         application_.Terminate();
     }
 }

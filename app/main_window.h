@@ -133,6 +133,9 @@ class MainWindow : public WindowBase<MainWindow> {
     // At the date change: the destination's stamp renewed, the backup check on again, and the
     // status line cleared.
     void RenewDay();
+    // The day's backup still to come after a wake, or an archiver of the program's own still
+    // running: the power-off and the exit wait for it.
+    bool BackupPending() const;
     // The session guard and "Backup now" follow whether an archiver runs.
     void FollowRuns();
     static std::vector<std::string_view> EmptyFieldLabels(const std::string& source,

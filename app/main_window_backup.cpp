@@ -56,6 +56,11 @@ void MainWindow::OnBackupCheck() {
     }
 }
 
+bool MainWindow::BackupPending() const {
+    return runs_.AnyRunning() ||
+           day_.Owes(WindowText(controls_.backupTimeField), tickClock_, application_.Formats());
+}
+
 void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
     const std::optional<BackupRuns::End> end = runs_.TakeEnded(static_cast<std::uint32_t>(runId));
     FollowRuns();

@@ -7,6 +7,7 @@
 
 #include "kelvray/schedule.h"
 #include "kelvray/settings_file.h"
+#include "kelvray/time_text.h"
 
 namespace kelvray {
 namespace {
@@ -74,7 +75,7 @@ BackupCheckOutcome BackupDay::Check(std::string_view backupTimeText, std::string
     const std::int64_t moment = MomentOf(now);
     const std::int64_t previousTick = previousTick_;
     previousTick_ = moment;
-    const bool late = moment - previousTick > kLateTickIntervals * checkInterval_.count();
+    const bool late = LateTick(previousTick, moment);
     // A resume notice since the tick before marked this wake already, and sooner.
     if (late && !(wake_ && *wake_ > previousTick)) wake_ = moment;
 
@@ -119,7 +120,7 @@ BackupCheckOutcome BackupDay::Check(std::string_view backupTimeText, std::string
             }
             // Started at once after a wake, a backup to a network folder would find no network;
             // a later tick makes it, inside the window or after it.
-            if (wake_ && moment >= *wake_ && moment - *wake_ < kWakeNetworkWaitMilliseconds) {
+            if (WaitingForNetwork(moment)) {
                 owed_ = true;
                 return {};
             }
@@ -142,8 +143,42 @@ void BackupDay::MarkWake(const LocalDateTime& at) {
     const std::int64_t moment = MomentOf(at);
     // One wake told twice (resumed, then resumed by the user; or the late tick came first)
     // does not start the wait again.
-    if (wake_ && moment >= *wake_ && moment - *wake_ < kWakeNetworkWaitMilliseconds) return;
+    if (WaitingForNetwork(moment)) return;
     wake_ = moment;
+}
+
+bool BackupDay::Owes(std::string_view backupTimeText, const LocalDateTime& now,
+                     const RegionalFormats& formats) const {
+    if (!checkOn_ || LaunchedOn(date_)) return false;
+    std::optional<TimeOfDay> backupTime;
+    try {
+        backupTime = BackupTimeOf(backupTimeText, formats);
+    } catch (const EConvertError&) {
+        return false;
+    }
+    if (!backupTime) return false;
+    const std::int64_t moment = MomentOf(now);
+    const std::int64_t windowBegins = MomentOf(DateOf(now), *backupTime);
+    const std::int64_t windowEnds =
+        windowBegins + std::chrono::duration_cast<std::chrono::milliseconds>(kBackupWindow).count();
+    const bool inWindow = windowBegins <= moment && moment < windowEnds;
+    // Owed at an earlier tick: made at a later one, unless a run that the window saw going was
+    // the day's backup.
+    if (owed_) return !waitedForRun_ || inWindow;
+    // All timers fall due at once on waking: the backup check's tick after the wake may come
+    // after the others, which wait for what it will find.
+    if (LateTick(previousTick_, moment) && previousTick_ < windowBegins && windowBegins <= moment)
+        return true;
+    // A sleep too short for the clock to show, told by the resume notice: the launch will wait.
+    return inWindow && WaitingForNetwork(moment);
+}
+
+bool BackupDay::LateTick(std::int64_t previousTick, std::int64_t moment) const {
+    return moment - previousTick > kLateTickIntervals * checkInterval_.count();
+}
+
+bool BackupDay::WaitingForNetwork(std::int64_t moment) const {
+    return wake_ && moment >= *wake_ && moment - *wake_ < kWakeNetworkWaitMilliseconds;
 }
 
 bool BackupDay::LaunchedOn(const CalendarDate& date) const {

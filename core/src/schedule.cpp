@@ -62,24 +62,26 @@ BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_vi
 
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
-                                     bool archiverRunning, const RegionalFormats& formats) {
+                                     bool backupPending, const RegionalFormats& formats) {
     if (MatchesKeyword(shutdownTimeText, "NO SHUTDOWN")) return ShutdownDecision::SwitchOff;
     const TimeOfDay shutdownTime = ConvertTimeText(shutdownTimeText, formats);
     if (now <= shutdownTime) return ShutdownDecision::Wait;
     const TimeOfDay notShutdownAfter = ConvertTimeText(notShutdownAfterText, formats);
     if (now >= notShutdownAfter) return ShutdownDecision::Wait;
     // A forced power-off cannot be refused by the archiver, and would leave its archive broken;
-    // the next tick decides again.
-    if (archiverRunning) return ShutdownDecision::Wait;
+    // a backup owed after a wake is what the PC was left on for. The next tick decides again.
+    if (backupPending) return ShutdownDecision::Wait;
     return ShutdownDecision::PowerOff;
 }
 
-ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now,
+ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool backupPending,
                              const RegionalFormats& formats) {
     if (TrimBlanksAndControls(exitTimeText).empty()) return ExitDecision::Wait;
     // The conversion sees the text as it stands: a tab beside the time makes it invalid.
     const TimeOfDay exitTime = ConvertTimeText(exitTimeText, formats);
     if (now < exitTime) return ExitDecision::Wait;
+    // Ended first, the program would leave the owed backup unmade, or a running one unreported.
+    if (backupPending) return ExitDecision::Wait;
     return ExitDecision::Close;
 }
 

@@ -71,7 +71,7 @@ class MainWindowFixture : public ::testing::Test {
         FormatsAfterChange() = RegionalFormats{};
         application_ = std::make_unique<Application>(
             GetModuleHandleA(nullptr), RegionalFormats{}, [] { return FormatsAfterChange(); },
-            messageFilter_);
+            messageFilter_, suspendResume_);
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
             *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
@@ -160,6 +160,7 @@ class MainWindowFixture : public ::testing::Test {
     RecordingTimers timers_;
     FixedDrives drives_;
     RecordingMessageFilter messageFilter_;
+    RecordingSuspendResume suspendResume_;
     int expectedPowerOffs_ = 0;
     // What a change of regional settings loads.
     static RegionalFormats& FormatsAfterChange() {

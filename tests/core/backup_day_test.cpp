@@ -24,13 +24,16 @@ LocalDateTime On(int month, int day, int hour, int minute, int second = 0) {
     return LocalDateTime{month == 1 ? 2027 : 2026, month, day, hour, minute, second, 0};
 }
 
-// Backup-check ticks (one, or one a minute from `first` to `last`), or a resume notice at `first`.
+// Backup-check ticks (one, or one a minute from `first` to `last`), or a resume notice at
+// `first`, or at `first` the question whether the backup is owed (as another check's tick asks
+// it, after the day's renewal).
 struct Ticks {
     LocalDateTime first;
     LocalDateTime last;
     const char* backupTime = "12:30";
     bool archiverRunning = false;
     bool resumeNotice = false;
+    bool owedQuery = false;
     const char* source = "C:\\work";
 
     Ticks Typed(const char* text) const {
@@ -65,6 +68,12 @@ Ticks Resume(int day, int hour, int minute, int second = 0) {
     notice.resumeNotice = true;
     return notice;
 }
+// The shutdown or exit check asks, at that time, whether the backup is owed.
+Ticks Owed(int day, int hour, int minute, int second = 0) {
+    Ticks query = At(day, hour, minute, second);
+    query.owedQuery = true;
+    return query;
+}
 
 bool Before(const LocalDateTime& a, const LocalDateTime& b) {
     return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
@@ -91,8 +100,8 @@ std::string Stamp(const LocalDateTime& at) {
 }
 
 // What the ticks did, the noteworthy ones only, as "MM-DD hh:mm:ss" and a letter: R the day
-// renewed, L launch, E nothing to back up, M missed (with the time said). Fails the test when
-// a date had two launches.
+// renewed, L launch, E nothing to back up, M missed (with the time said); and every answer to
+// whether the backup is owed, O+ or O-. Fails the test when a date had two launches.
 std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
     const RegionalFormats formats;
     std::string destination = day.Destination();
@@ -101,11 +110,14 @@ std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
     const auto note = [&](const LocalDateTime& at, const std::string& what) {
         trace += (trace.empty() ? "" : ", ") + Stamp(at) + " " + what;
     };
-    const auto tick = [&](const Ticks& step, const LocalDateTime& at) {
+    const auto renew = [&](const LocalDateTime& at) {
         if (const auto renewal = day.Renew(at, destination)) {
             note(at, "R");
             if (renewal->destination) destination = *renewal->destination;
         }
+    };
+    const auto tick = [&](const Ticks& step, const LocalDateTime& at) {
+        renew(at);
         const BackupCheckOutcome outcome =
             day.Check(step.backupTime, step.source, destination, at, step.archiverRunning, formats);
         switch (outcome.step) {
@@ -131,6 +143,11 @@ std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
     for (const Ticks& step : ticks) {
         if (step.resumeNotice) {
             day.MarkWake(step.first);
+            continue;
+        }
+        if (step.owedQuery) {
+            renew(step.first);
+            note(step.first, day.Owes(step.backupTime, step.first, formats) ? "O+" : "O-");
             continue;
         }
         for (LocalDateTime at = step.first; !Before(step.last, at); at = NextMinute(at))
@@ -210,6 +227,57 @@ const DayCase kDays[] = {
      {At(15, 12, 29), At(15, 12, 40), Resume(15, 12, 40, 1), Resume(15, 12, 40, 20),
       At(15, 12, 41)},
      "12-15 12:41:00 L"},
+    // A tick late by exactly two intervals is still on time: the window it reaches launches.
+    {"TickExactlyTwoIntervalsLaterIsNoWake",
+     {At(15, 12, 28), At(15, 12, 30), At(15, 12, 31)},
+     "12-15 12:30:00 L"},
+    // The launch held back for the network stays owed when the next tick comes after the
+    // window, two minutes later (too soon to be a wake itself).
+    {"HeldForTheNetworkThenTheNextTickAfterTheWindowLaunches",
+     {At(15, 12, 29, 40), Resume(15, 12, 31, 30), At(15, 12, 31, 40), At(15, 12, 33, 40)},
+     "12-15 12:33:40 L"},
+    // Every sleep counts, not only the day's first.
+    {"SecondSleepToldOnlyByTheResumeNoticeWaits",
+     {At(15, 8, 0), Resume(15, 8, 30), Every(15, 8, 31, 15, 12, 29), Resume(15, 12, 30, 40),
+      At(15, 12, 30, 45), At(15, 12, 31, 45)},
+     "12-15 12:31:45 L"},
+    {"StartedAfterTheWindowThenSleptLaterThatDayMakesNothingUp",
+     {Every(15, 14, 0, 15, 14, 5), At(15, 19, 0), At(15, 19, 1), Every(15, 19, 2, 15, 19, 10)},
+     "12-15 14:00:00 M12:30"},
+    // Whether the backup is owed, as the power-off and the exit ask it: from the wake, also
+    // before the backup check's own tick, until the launch.
+    {"SleptOverTheWindowIsOwedUntilTheLaunch",
+     {At(15, 12, 0), Owed(15, 19, 0, 1), At(15, 19, 0, 1), Owed(15, 19, 0, 30), At(15, 19, 1, 1),
+      Owed(15, 19, 1, 2), Owed(15, 19, 5)},
+     "12-15 19:00:01 O+, 12-15 19:00:30 O+, 12-15 19:01:01 L, 12-15 19:01:02 O-, "
+     "12-15 19:05:00 O-"},
+    {"ResumeInsideTheWindowIsOwedThroughTheNetworksMinute",
+     {At(15, 12, 29, 30), Resume(15, 12, 30, 40), Owed(15, 12, 30, 41), At(15, 12, 30, 45),
+      Owed(15, 12, 31, 0), At(15, 12, 31, 45), Owed(15, 12, 31, 46)},
+     "12-15 12:30:41 O+, 12-15 12:31:00 O+, 12-15 12:31:45 L, 12-15 12:31:46 O-"},
+    {"OnTimeTicksOweNothing",
+     {Every(15, 12, 0, 15, 12, 29), Owed(15, 12, 30, 10), At(15, 12, 30, 20)},
+     "12-15 12:30:10 O-, 12-15 12:30:20 L"},
+    {"ManualOrAnInvalidTimeOwesNothing",
+     {At(15, 12, 0), Owed(15, 19, 0).Typed("manual"), Owed(15, 19, 0).Typed("bogus"),
+      Owed(15, 19, 0)},
+     "12-15 19:00:00 O-, 12-15 19:00:00 O-, 12-15 19:00:00 O+"},
+    {"SwitchedOffOwesNothing",
+     {At(15, 12, 0).Typed("MANUAL"), Owed(15, 19, 0)},
+     "12-15 19:00:00 O-"},
+    {"BackedUpOnTimeThenSleptOwesNothing",
+     {Every(15, 12, 29, 15, 12, 30), Owed(15, 19, 0)},
+     "12-15 12:30:00 L, 12-15 19:00:00 O-"},
+    {"StartedAfterTheWindowThenSleptOwesNothing",
+     {At(15, 14, 0), Owed(15, 19, 0)},
+     "12-15 14:00:00 M12:30, 12-15 19:00:00 O-"},
+    {"OwedYesterdayIsNotOwedToday",
+     {At(15, 23, 40).Typed("23:50"), At(15, 23, 59, 30).Typed("23:50"),
+      Owed(15, 23, 59, 40).Typed("23:50"), Owed(16, 0, 0, 30).Typed("23:50")},
+     "12-15 23:59:40 O+, 12-16 00:00:30 R, 12-16 00:00:30 O-"},
+    {"SleptIntoTheNextDayOwesItsWindow",
+     {Every(15, 12, 29, 15, 12, 30), Owed(16, 19, 0)},
+     "12-15 12:30:00 L, 12-16 19:00:00 R, 12-16 19:00:00 O+"},
     // Across midnight: the new day's window is made up only when the gap held it.
     {"SleptIntoTheNextDayPastItsWindowMakesItUp",
      {Every(15, 12, 29, 15, 17, 30), At(16, 13, 0), At(16, 13, 0, 59), Every(16, 13, 1, 16, 14, 0)},

@@ -161,7 +161,7 @@ TEST(DecideShutdownCheck, Table) {
         const char* shutdownTime;
         const char* notShutdownAfter;
         TimeOfDay now;
-        bool archiverRunning;
+        bool backupPending;
         ShutdownDecision expected;
     };
     using D = ShutdownDecision;
@@ -179,7 +179,8 @@ TEST(DecideShutdownCheck, Table) {
         {"17:00", "16:00", At(16, 30), false, D::Wait},
         {"17:00", "16:00", At(18, 0), false, D::Wait},
         {"17:00", "17:00", At(17, 0, 0, 1), false, D::Wait},
-        // A running archiver defers the power-off to a later tick, within the same bounds.
+        // A backup pending (running, or owed after a wake) defers the power-off to a later tick,
+        // within the same bounds.
         {"17:00", "23:00", At(17, 5), true, D::Wait},
         {"17:00", "23:00", At(16, 0), true, D::Wait},
         {"17:00", "23:00", At(23, 30), true, D::Wait},
@@ -195,29 +196,29 @@ TEST(DecideShutdownCheck, Table) {
     };
     const RegionalFormats formats;
     for (const Case& c : cases) {
-        EXPECT_EQ(DecideShutdownCheck(c.shutdownTime, c.notShutdownAfter, c.now, c.archiverRunning,
+        EXPECT_EQ(DecideShutdownCheck(c.shutdownTime, c.notShutdownAfter, c.now, c.backupPending,
                                       formats),
                   c.expected)
             << Describe(c.shutdownTime, c.now) << ", not after \"" << c.notShutdownAfter
-            << "\", archiver " << (c.archiverRunning ? "running" : "not running");
+            << "\", backup " << (c.backupPending ? "pending" : "not pending");
     }
 }
 
 TEST(DecideShutdownCheck, TextThatIsNotATimeFails) {
     const RegionalFormats formats;
-    for (const bool archiverRunning : {false, true}) {
-        SCOPED_TRACE(archiverRunning ? "archiver running" : "archiver not running");
+    for (const bool backupPending : {false, true}) {
+        SCOPED_TRACE(backupPending ? "backup pending" : "backup not pending");
         // shutdownTimeField is converted at every tick unless the keyword matched.
         for (const std::string text : {"", " NO SHUTDOWN", "NO SHUTDOWN ", "NOSHUTDOWN", "5pm!"}) {
             ExpectConvertError(
-                [&] { DecideShutdownCheck(text, "23:00", At(3, 0), archiverRunning, formats); },
+                [&] { DecideShutdownCheck(text, "23:00", At(3, 0), backupPending, formats); },
                 text);
         }
         // notShutdownAfterField once now is past S.
         for (const std::string text : {"not a time", "", "23:00\t"}) {
             ExpectConvertError(
                 [&] {
-                    DecideShutdownCheck("17:00", text, At(17, 0, 0, 1), archiverRunning, formats);
+                    DecideShutdownCheck("17:00", text, At(17, 0, 0, 1), backupPending, formats);
                 },
                 text);
         }
@@ -229,6 +230,7 @@ TEST(DecideExitCheck, Table) {
         const char* exitTime;
         TimeOfDay now;
         ExitDecision expected;
+        bool backupPending = false;
     };
     using D = ExitDecision;
     const std::vector<Case> cases = {
@@ -245,11 +247,15 @@ TEST(DecideExitCheck, Table) {
         {"   ", At(12, 0), D::Wait},
         {"\t", At(12, 0), D::Wait},
         {" \r\n\t \x1f", At(12, 0), D::Wait},
+        // A backup pending (running, or owed after a wake) holds the exit back to a later tick.
+        {"18:00", At(18, 0), D::Wait, true},
+        {"18:00", At(23, 59, 59, 999), D::Wait, true},
+        {"18:00", At(17, 0), D::Wait, true},
     };
     const RegionalFormats formats;
     for (const Case& c : cases) {
-        EXPECT_EQ(DecideExitCheck(c.exitTime, c.now, formats), c.expected)
-            << Describe(c.exitTime, c.now);
+        EXPECT_EQ(DecideExitCheck(c.exitTime, c.now, c.backupPending, formats), c.expected)
+            << Describe(c.exitTime, c.now) << (c.backupPending ? ", backup pending" : "");
     }
 }
 
@@ -259,8 +265,11 @@ TEST(DecideExitCheck, TextThatIsNotATimeFails) {
     const RegionalFormats formats;
     for (const std::string text : {"18:00\t", "\t18:00", "soon", " 18:00 x"}) {
         for (const TimeOfDay now : {At(0, 0), At(18, 0), At(23, 0)}) {
-            SCOPED_TRACE(Describe(text, now));
-            ExpectConvertError([&] { DecideExitCheck(text, now, formats); }, text);
+            for (const bool backupPending : {false, true}) {
+                SCOPED_TRACE(Describe(text, now) + (backupPending ? ", backup pending" : ""));
+                ExpectConvertError([&] { DecideExitCheck(text, now, backupPending, formats); },
+                                   text);
+            }
         }
     }
 }

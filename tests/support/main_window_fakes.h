@@ -1,8 +1,7 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
-// Recording fakes of what the main window asks of the world: the notification icon's shell, the
 // power-off's Windows calls, the archiver runs, the session guard, the timers, the destination's
-// drive, the message filter, a clock that stands where the test sets it, and settings as the file
-// would give them.
+// drive, the message filter, the suspend and resume registration, a clock that stands where the
+// test sets it, and settings as the file would give them.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +20,7 @@
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/settings_loader.h"
+#include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/timers.h"
 #include "recording_power_off_calls.h"
 #include "toolkit/message_filter.h"
@@ -178,6 +178,27 @@ class RecordingMessageFilter : public MessageFilter {
         calls.push_back({window, message, action});
     }
     std::vector<Call> calls;
+};
+
+// The registrations for suspend and resume notices, each with its arguments as Windows would get
+// them; a registration answers with a handle of its own unless the test says it fails.
+class RecordingSuspendResume : public SuspendResumeNotices {
+  public:
+    struct Call {
+        bool registers;  // a registration; else a registration given back
+        HANDLE handle;   // the recipient registered, or the registration given back
+        DWORD flags;
+    };
+    HPOWERNOTIFY Register(HANDLE recipient, DWORD flags) override {
+        calls.push_back({true, recipient, flags});
+        return registerFails ? nullptr : Registration();
+    }
+    void Unregister(HPOWERNOTIFY registration) override {
+        calls.push_back({false, registration, 0});
+    }
+    static HPOWERNOTIFY Registration() { return reinterpret_cast<HPOWERNOTIFY>(0x5eed); }
+    std::vector<Call> calls;
+    bool registerFails = false;
 };
 
 class FixedClock : public Clock {

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         {5, "not-shutdown-after time", values.notShutdownAfter,
          [&] { kelvray::ConvertTimeText(values.notShutdownAfter, formats); }},
         {6, "exit time", values.exitTime,
-         [&] { kelvray::DecideExitCheck(values.exitTime, midnight, formats); }},
+         [&] { kelvray::DecideExitCheck(values.exitTime, midnight, false, formats); }},
     };
     bool passed = true;
     for (const auto& line : lines) {

@@ -87,11 +87,24 @@ class BackupDay {
     // would mark, known sooner; the same wake told again does not start the wait again.
     void MarkWake(const LocalDateTime& at);
 
+    // Whether the day's backup is owed at `now`, asked after Renew at the same tick, also before
+    // the backup check's own tick has come: a window that no tick saw (the gap since the
+    // backup check's last tick held it), or a launch that waits for the network after a wake.
+    // Nothing is owed while the check is off, for "MANUAL", for a backup time that is not a valid
+    // time (the backup check reports that), or on a date that had its backup. The power-off and
+    // the exit wait while it is owed.
+    bool Owes(std::string_view backupTimeText, const LocalDateTime& now,
+              const RegionalFormats& formats) const;
+
     // Whether the check still acts today: off after "MANUAL", a launch, nothing to back up, or
     // a window that a running backup covered.
     bool CheckOn() const { return checkOn_; }
 
   private:
+    // A tick at `moment` after the one at `previousTick` comes too late to be on time: a wake.
+    bool LateTick(std::int64_t previousTick, std::int64_t moment) const;
+    // Within the network's wait after the latest wake.
+    bool WaitingForNetwork(std::int64_t moment) const;
     bool LaunchedOn(const CalendarDate& date) const;
     void SpendToday(bool launched);
 

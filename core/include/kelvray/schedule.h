@@ -46,17 +46,19 @@ enum class ShutdownDecision {
     PowerOff    // request the power-off; the check stays on
 };
 // The shutdown time (shutdownTimeField) may be "NO SHUTDOWN"; the not-shutdown-after time is
-// notShutdownAfterField's. While an archiver that the program started is still running, the
-// power-off waits for a later tick. Throws EConvertError for a text that is not a valid time, the
+// notShutdownAfterField's. While the day's backup is pending (an archiver that the program
+// started still runs, or the backup is owed after a wake: BackupDay::Owes), the power-off waits
+// for a later tick. Throws EConvertError for a text that is not a valid time, the
 // not-shutdown-after time only once now is past the shutdown time.
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
-                                     bool archiverRunning, const RegionalFormats& formats);
+                                     bool backupPending, const RegionalFormats& formats);
 
 enum class ExitDecision { Wait, Close };
-// The exit time (exitTimeField), or an empty or blank text for never.
-// Throws EConvertError for a text that is not blank and not a valid time.
-ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now,
+// The exit time (exitTimeField), or an empty or blank text for never. While the day's backup is
+// pending, as for the power-off, the exit waits for a later tick. Throws EConvertError for a text
+// that is not blank and not a valid time.
+ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool backupPending,
                              const RegionalFormats& formats);
 
 }  // namespace kelvray
