@@ -9,7 +9,7 @@
 #include "application.h"
 #include "control_ids.h"
 #include "main_window.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_values.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/destination_drive.h"

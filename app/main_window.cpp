@@ -5,7 +5,7 @@
 #include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/schedule.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
 #include "program_icon.h"
 #include "toolkit/message_filter.h"

@@ -1,6 +1,8 @@
 // Converting time-of-day texts to times under the regional formats, and writing long-time texts.
 #include "kelvray/time_text.h"
 
+#include "kelvray/number_text.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -117,12 +119,6 @@ std::optional<TimeOfDay> ReadTimeText(std::string_view text, const RegionalForma
     return TimeOfDay::FromParts(*hour, minute, second, millisecond);
 }
 
-void AppendNumber(std::string& out, int value, std::size_t minimumDigits) {
-    const std::string digits = std::to_string(value);
-    if (digits.size() < minimumDigits) out.append(minimumDigits - digits.size(), '0');
-    out += digits;
-}
-
 bool StartsWithAmpm(std::string_view picture, std::size_t position) {
     return AsciiCaseInsensitiveEquals(picture.substr(position, 4), "AMPM");
 }
@@ -170,7 +166,7 @@ std::string LongTimeText(TimeOfDay time, const RegionalFormats& formats) {
         if (lower == 'h' || lower == 'm' || lower == 's') {
             const std::size_t length = RunLength(picture, position);
             const int value = lower == 'h' ? hour : lower == 'm' ? time.Minute() : time.Second();
-            AppendNumber(out, value, lower == 'h' && length < 2 ? 1 : 2);
+            AppendZeroPadded(out, value, lower == 'h' && length < 2 ? 1 : 2);
             position += length;
         } else if (c == ':') {
             if (formats.TimeSep) out += *formats.TimeSep;

@@ -2,6 +2,9 @@
 // or UTF-16 text into the system's code page, close.
 #include "kelvray/platform/settings_loader.h"
 
+#include "kelvray/settings_decoder.h"
+#include "kelvray/settings_reader.h"
+
 #include "kelvray/platform/code_page.h"
 #include "kelvray/platform/win32_handles.h"
 

@@ -1,6 +1,7 @@
 // Settings-file reading over in-memory bytes: line ends, Ctrl-Z, how far it reads, byte-order
 // marks and UTF-16, failures, and the date stamp.
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_decoder.h"
+#include "kelvray/settings_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -477,20 +478,6 @@ TEST(SettingsFileDecodeSettings, Utf16TextIsConvertedAsUtf8TextIs) {
         } catch (const ESettingsCharacterError& e) {
             EXPECT_EQ(e.Line(), c.failingLine);
         }
-    }
-}
-
-TEST(SettingsFileDateStamp, WritesYearMonthDay) {
-    const struct {
-        int year, month, day;
-        const char* stamp;
-    } cases[] = {
-        {2024, 3, 15, "20240315"}, {2024, 3, 5, "20240305"},   {2024, 4, 5, "20240405"},
-        {2024, 5, 3, "20240503"},  {1999, 12, 31, "19991231"}, {2000, 1, 1, "20000101"},
-        {987, 6, 7, "09870607"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DateStamp(c.year, c.month, c.day), c.stamp);
     }
 }
 

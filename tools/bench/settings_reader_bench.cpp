@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 
 namespace {
 

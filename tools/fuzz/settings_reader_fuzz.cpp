@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 #include "kelvray/utf8.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "kelvray/regional_formats.h"
 #include "kelvray/schedule.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
 
 namespace {

@@ -30,6 +30,10 @@ struct CalendarDate {
 
 CalendarDate DateOf(const LocalDateTime& clock);
 
+// A date as yyyymmdd, from the date's own parts, whatever the regional date format: the stamp
+// that the destination's base gets for each day's archive.
+std::string DateStamp(int year, int month, int day);
+
 // After a wake the network (Wi-Fi, a VPN) needs a while before a network folder can be written
 // to: no scheduled backup starts sooner than this after it.
 inline constexpr std::chrono::seconds kWakeNetworkWait{60};

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_values.h"
 
 namespace kelvray {
 

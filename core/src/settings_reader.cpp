@@ -1,11 +1,11 @@
-// Reading the settings file's six lines from a byte source (in the code page, UTF-8 or UTF-16),
-// its failure messages and the date stamp appended to the backup destination.
-#include "kelvray/settings_file.h"
+// Reading the settings file's six lines from a byte source (in the code page, UTF-8 or UTF-16):
+// the buffer over the source, a line reader for bytes and one for 16-bit units, and the messages
+// of a failing read.
+#include "kelvray/settings_reader.h"
 
 #include "kelvray/utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -228,13 +228,10 @@ class Utf16LineReader {
 template <typename Reader>
 SettingsValues ReadLines(Reader&& reader) {
     SettingsValues values;
-    values.destinationBase = reader.ReadLine(1);
-    std::string* const laterLines[] = {&values.source, &values.backupTime, &values.shutdownTime,
-                                       &values.notShutdownAfter, &values.exitTime};
-    int number = 1;
-    for (std::string* line : laterLines) {
-        if (reader.AtEnd()) break;
-        *line = reader.ReadLine(++number);
+    int number = 0;
+    for (std::string SettingsValues::*line : kSettingsFileOrder) {
+        if (number != 0 && reader.AtEnd()) break;
+        values.*line = reader.ReadLine(++number);
     }
     return values;
 }
@@ -270,66 +267,6 @@ SettingsValues ReadSettings(ByteSource& source) {
     }
     bytes.SkipMark(kUtf8ByteOrderMark);
     return ReadLines(ByteLineReader(bytes));
-}
-
-ESettingsCharacterError::ESettingsCharacterError(int line)
-    : std::runtime_error("Line " + std::to_string(line) + " of " + kSettingsFileName +
-                         " holds a character outside the system's code page"),
-      line_(line) {}
-
-namespace {
-
-bool HasByteAbove127(const std::string& value) {
-    return std::any_of(value.begin(), value.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) > 127; });
-}
-
-// The six values in file order, line 1 first.
-std::array<std::string*, 6> FileOrder(SettingsValues& values) {
-    return {&values.destinationBase, &values.source,           &values.backupTime,
-            &values.shutdownTime,    &values.notShutdownAfter, &values.exitTime};
-}
-
-}  // namespace
-
-bool IsUtf8Text(const SettingsValues& values) {
-    const std::string* const lines[] = {&values.destinationBase,  &values.source,
-                                        &values.backupTime,       &values.shutdownTime,
-                                        &values.notShutdownAfter, &values.exitTime};
-    bool anyAbove127 = false;
-    for (const std::string* line : lines) {
-        if (!IsValidUtf8(*line)) return false;
-        anyAbove127 = anyAbove127 || HasByteAbove127(*line);
-    }
-    return anyAbove127;
-}
-
-SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert) {
-    if (!IsUtf8Text(values)) return values;
-    int number = 0;
-    for (std::string* line : FileOrder(values)) {
-        ++number;
-        if (!HasByteAbove127(*line)) continue;
-        std::optional<std::string> converted = convert(*line);
-        if (!converted) throw ESettingsCharacterError(number);
-        *line = std::move(*converted);
-    }
-    return values;
-}
-
-std::string DateStamp(int year, int month, int day) {
-    // Written by hand: std::snprintf would link the C library's whole formatter, floating
-    // point included, into the program for these eight digits.
-    std::string stamp;
-    const auto appendPadded = [&stamp](int value, std::size_t width) {
-        const std::string digits = std::to_string(value);
-        if (digits.size() < width) stamp.append(width - digits.size(), '0');
-        stamp += digits;
-    };
-    appendPadded(year, 4);
-    appendPadded(month, 2);
-    appendPadded(day, 2);
-    return stamp;
 }
 
 }  // namespace kelvray
