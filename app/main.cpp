@@ -59,7 +59,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     try {
         WindowsMessageFilter messageFilter;
         Application application(instance, std::move(formats), &LoadRegionalFormats, messageFilter);
-        application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
         WindowsPowerOff powerOff;

@@ -10,7 +10,7 @@
 
 namespace kelvray {
 
-ESettingsCharacterError::ESettingsCharacterError(int line)
+SettingsCharacterError::SettingsCharacterError(int line)
     : std::runtime_error("Line " + std::to_string(line) + " of " + kSettingsFileName +
                          " holds a character outside the system's code page"),
       line_(line) {}
@@ -40,7 +40,7 @@ SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& c
         ++number;
         if (!HasByteAbove127(values.*line)) continue;
         std::optional<std::string> converted = convert(values.*line);
-        if (!converted) throw ESettingsCharacterError(number);
+        if (!converted) throw SettingsCharacterError(number);
         values.*line = std::move(*converted);
     }
     return values;

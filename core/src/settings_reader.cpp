@@ -202,9 +202,9 @@ class Utf16LineReader {
         const std::size_t ready = bytes_.Ready(kUnitSize);
         if (ready == 0) return false;
         if (ready < kUnitSize) {
-            throw ESettingsEncodingError(std::string(kSettingsFileName) + " starts with the " +
-                                         encoding_ +
-                                         " byte-order mark but holds an odd number of bytes");
+            throw SettingsEncodingError(std::string(kSettingsFileName) + " starts with the " +
+                                        encoding_ +
+                                        " byte-order mark but holds an odd number of bytes");
         }
         const auto first = static_cast<unsigned char>(bytes_.Unread()[0]);
         const auto second = static_cast<unsigned char>(bytes_.Unread()[1]);
@@ -213,10 +213,10 @@ class Utf16LineReader {
         return true;
     }
 
-    ESettingsEncodingError LoneSurrogate(int number) const {
-        return ESettingsEncodingError{"Line " + std::to_string(number) + " of " +
-                                      kSettingsFileName + " is not " + encoding_ +
-                                      " text: it holds half of a surrogate pair"};
+    SettingsEncodingError LoneSurrogate(int number) const {
+        return SettingsEncodingError{"Line " + std::to_string(number) + " of " + kSettingsFileName +
+                                     " is not " + encoding_ +
+                                     " text: it holds half of a surrogate pair"};
     }
 
     ByteBuffer& bytes_;
@@ -238,7 +238,7 @@ SettingsValues ReadLines(Reader&& reader) {
 
 }  // namespace
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorMessage(code)), code_(code) {}
+InOutError::InOutError(int code) : std::runtime_error(InOutErrorMessage(code)), code_(code) {}
 
 std::string InOutErrorMessage(int code) {
     switch (code) {

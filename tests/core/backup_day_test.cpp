@@ -309,7 +309,7 @@ TEST(BackupDay, EmptyFieldSpendsTheDayAndAnInvalidTimeThrowsEveryTick) {
     BackupDay invalid(now, "D:\\b\\", kCheckInterval);
     for (int tick = 0; tick < 2; ++tick) {
         EXPECT_THROW(invalid.Check("bogus", "C:\\work", "D:\\b", now, false, formats),
-                     EConvertError);
+                     TimeTextError);
     }
     EXPECT_TRUE(invalid.CheckOn());
 }

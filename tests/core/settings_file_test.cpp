@@ -36,7 +36,7 @@ class MemorySource : public ByteSource {
 
     std::size_t Read(char* buffer, std::size_t size) override {
         if (position_ >= options_.guardAt) throw std::logic_error("read beyond what was needed");
-        if (position_ >= options_.failAt) throw EInOutError(options_.failCode);
+        if (position_ >= options_.failAt) throw InOutError(options_.failCode);
         const std::size_t count =
             std::min({size, options_.chunk, bytes_.size() - position_, options_.guardAt - position_,
                       options_.failAt - position_});
@@ -241,7 +241,7 @@ TEST(SettingsFileReadSettings, Utf16ThatIsNotWellFormedFailsNamingTheEncoding) {
             try {
                 ReadSettings(source);
                 ADD_FAILURE() << "read without a failure";
-            } catch (const ESettingsEncodingError& e) {
+            } catch (const SettingsEncodingError& e) {
                 EXPECT_STREQ(e.what(), c.message);
             }
         }
@@ -320,7 +320,7 @@ TEST(SettingsFileReadSettings, ReadFailurePropagatesWithItsCode) {
         try {
             ReadSettings(source);
             ADD_FAILURE() << "no failure";
-        } catch (const EInOutError& e) {
+        } catch (const InOutError& e) {
             EXPECT_EQ(e.Code(), c.code);
             EXPECT_EQ(e.what(), InOutErrorMessage(c.code));
         }
@@ -338,7 +338,7 @@ TEST(SettingsFileInOutError, MessageFollowsTheCode) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InOutErrorMessage(c.code), c.message) << c.code;
-        const EInOutError error(c.code);
+        const InOutError error(c.code);
         EXPECT_EQ(error.Code(), c.code);
         EXPECT_STREQ(error.what(), c.message);
     }
@@ -425,7 +425,7 @@ TEST(SettingsFileDecodeSettings, ConvertsUtf8TextAndNamesTheLineThatCannotBe) {
             const SettingsValues decoded = DecodeSettings(read, LatinOneConverter{&asked});
             EXPECT_EQ(c.failingLine, 0) << "no failure";
             EXPECT_EQ(AsLines(decoded), c.expected);
-        } catch (const ESettingsCharacterError& e) {
+        } catch (const SettingsCharacterError& e) {
             EXPECT_EQ(e.Line(), c.failingLine);
             EXPECT_EQ(std::string(e.what()), "Line " + std::to_string(c.failingLine) +
                                                  " of dbackcfg.txt holds a character outside "
@@ -475,7 +475,7 @@ TEST(SettingsFileDecodeSettings, Utf16TextIsConvertedAsUtf8TextIs) {
             EXPECT_EQ(AsLines(DecodeSettings(ReadSettings(source), LatinOneConverter{&asked})),
                       c.expected);
             EXPECT_EQ(c.failingLine, 0) << "no failure";
-        } catch (const ESettingsCharacterError& e) {
+        } catch (const SettingsCharacterError& e) {
             EXPECT_EQ(e.Line(), c.failingLine);
         }
     }

@@ -13,9 +13,9 @@ namespace kelvray {
 
 // A line of a UTF-8 or UTF-16 settings file holds a character that the system's code page has no
 // place for. Carries the line's number, 1 to 6, which its message names.
-class ESettingsCharacterError : public std::runtime_error {
+class SettingsCharacterError : public std::runtime_error {
   public:
-    explicit ESettingsCharacterError(int line);
+    explicit SettingsCharacterError(int line);
     int Line() const { return line_; }
 
   private:
@@ -32,7 +32,7 @@ bool IsUtf8Text(const SettingsValues& values);
 using CodePageConversion = FunctionRef<std::optional<std::string>(const std::string& utf8)>;
 
 // The values as the user wrote them: for UTF-8 text, each line that holds a byte above 127 is
-// converted with `convert`; other files are returned unchanged. Throws ESettingsCharacterError
+// converted with `convert`; other files are returned unchanged. Throws SettingsCharacterError
 // for the first line, in file order, that cannot be converted.
 SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert);
 

@@ -11,9 +11,9 @@
 namespace kelvray {
 
 // A failing step on the settings file. Carries the OS error code; the message follows from it.
-class EInOutError : public std::runtime_error {
+class InOutError : public std::runtime_error {
   public:
-    explicit EInOutError(int code);
+    explicit InOutError(int code);
     int Code() const { return code_; }
 
   private:
@@ -25,7 +25,7 @@ class EInOutError : public std::runtime_error {
 std::string InOutErrorMessage(int code);
 
 // Where the reader takes its bytes from. Read fills up to size bytes and returns how many it
-// gave, 0 only at the end of the data; a failing read throws EInOutError.
+// gave, 0 only at the end of the data; a failing read throws InOutError.
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
@@ -34,7 +34,7 @@ class ByteSource {
 
 // A settings file that starts with a UTF-16 byte-order mark but is not UTF-16 text: an odd
 // number of bytes, or a surrogate half without its other half. The message names the encoding.
-class ESettingsEncodingError : public std::runtime_error {
+class SettingsEncodingError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
@@ -46,7 +46,7 @@ class ESettingsEncodingError : public std::runtime_error {
 // - FF FE (UTF-16 LE) or FE FF (UTF-16 BE) is dropped, the line rules apply to the 16-bit units
 //   that follow, and each value is its text written in UTF-8 (for DecodeSettings to convert).
 //   Half a unit at the end of what is read, or a surrogate half alone, throws
-//   ESettingsEncodingError;
+//   SettingsEncodingError;
 // - any other file's values are its bytes.
 SettingsValues ReadSettings(ByteSource& source);
 
