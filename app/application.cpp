@@ -66,7 +66,7 @@ void Application::RefreshFormats() {
 }
 
 void Application::ShowAtStart(int showCommand) {
-    if (showMainForm_ && mainWindow_) {
+    if (mainWindow_) {
         if (showCommand == SW_SHOWMINNOACTIVE) {
             // Started minimised: only the taskbar button; the window appears on restore.
             mainWaitsForRestore_ = true;

@@ -45,7 +45,6 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     HICON SmallIcon() const { return smallIcon_.get(); }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
-    void SetShowMainForm(bool show) { showMainForm_ = show; }
 
     // The user's regional formats; loaded at start and refreshed on a change of settings.
     const RegionalFormats& Formats() const { return formats_; }
@@ -99,7 +98,6 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     RegionalFormats formats_;
     FormatsLoader loadFormats_;
     HWND mainWindow_ = nullptr;
-    bool showMainForm_ = false;
     bool terminated_ = false;
     bool mainWaitsForRestore_ = false;
     UINT taskbarCreatedMessage_;

@@ -25,8 +25,8 @@ std::string BackupRuns::LaunchFailureText() const {
     return ArchiverLaunchFailureText(SystemErrorMessage(archiver_.LastLaunchError()));
 }
 
-std::optional<BackupRuns::End> BackupRuns::TakeEnded(std::uint32_t runId) {
-    const std::optional<std::uint32_t> exitCode = archiver_.TakeFinishedRun(runId);
+std::optional<BackupRuns::End> BackupRuns::TakeEndedRun(std::uint32_t runId) {
+    const std::optional<std::uint32_t> exitCode = archiver_.TakeEndedRun(runId);
     if (!exitCode) return std::nullopt;
     const auto run =
         std::find_if(runs_.begin(), runs_.end(), [runId](const Run& r) { return r.id == runId; });

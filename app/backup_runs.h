@@ -37,7 +37,7 @@ class BackupRuns {
     std::string LaunchFailureText() const;
     // For a run whose end was posted: who started it and its exit code. Nothing for a run that
     // is unknown or already taken.
-    std::optional<End> TakeEnded(std::uint32_t runId);
+    std::optional<End> TakeEndedRun(std::uint32_t runId);
 
     bool AnyRunning() const { return archiver_.AnyRunning(); }
     // The guard follows the runs; a run whose end went unannounced lets it go here too. The

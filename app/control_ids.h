@@ -1,6 +1,8 @@
 // Window classes, control identifiers and messages of the program, as other programs see them.
 #pragma once
 
+#include <windows.h>
+
 #include "window_messages.h"
 
 namespace kelvray {
@@ -40,7 +42,7 @@ enum TimerId : unsigned {
 };
 
 // The confirmation dialog's buttons.
-inline constexpr int kIdConfirmYes = 6;  // IDYES
-inline constexpr int kIdConfirmNo = 7;   // IDNO
+inline constexpr int kIdConfirmYes = IDYES;
+inline constexpr int kIdConfirmNo = IDNO;
 
 }  // namespace kelvray

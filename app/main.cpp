@@ -9,7 +9,7 @@
 #include "application.h"
 #include "control_ids.h"
 #include "main_window.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_values.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/destination_drive.h"
@@ -61,7 +61,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         WindowsSuspendResumeNotices suspendResume;
         Application application(instance, std::move(formats), &LoadRegionalFormats, messageFilter,
                                 suspendResume);
-        application.SetShowMainForm(true);
         application.SetTitle(kApplicationTitle);
 
         WindowsPowerOff powerOff;

@@ -5,7 +5,7 @@
 #include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/schedule.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
 #include "program_icon.h"
 #include "toolkit/message_filter.h"
@@ -23,7 +23,7 @@ MainWindow::MainWindow(Application& application, const MainServices& services)
       timers_(services.timers, kChecks),
       runs_(services.archiver, services.session),
       day_(services.clock.Now(), std::string(), kBackupCheckInterval),
-      notificationIcon_(services.shell, kNotificationIconId, kWmTrayIcon),
+      notificationIcon_(services.shell, kNotificationIconId, kWmNotificationIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()) {
     const HINSTANCE instance = application_.Instance();
@@ -68,7 +68,7 @@ void MainWindow::LoadSettings() {
     SetWindowTextA(controls_.destinationField, day_.Destination().c_str());
     SetWindowTextA(controls_.notShutdownAfterField, values.notShutdownAfter.c_str());
     SetWindowTextA(controls_.exitTimeField, values.exitTime.c_str());
-    if (loaded.closeError != 0) throw EInOutError(loaded.closeError);
+    if (loaded.closeError != 0) throw InOutError(loaded.closeError);
 }
 
 void MainWindow::RemoveNotificationIcon() {
@@ -125,7 +125,7 @@ LRESULT MainWindow::OnCreate() {
     // An elevated copy still takes the icon's clicks from Explorer, without which a hidden window
     // could not be brought back; the restarted taskbar's message comes through the application
     // window.
-    AllowFromLowerPrivilege(messageFilter_, hwnd_, kWmTrayIcon);
+    AllowFromLowerPrivilege(messageFilter_, hwnd_, kWmNotificationIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     // Without its controls the window is of no use: its creation fails, and the program says why.
     if (!AllMade(controls_)) return -1;
@@ -218,7 +218,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) no
         void (MainWindow::*handler)(WPARAM, LPARAM);
     };
     static constexpr Handled kHandled[] = {
-        {kWmTrayIcon, ReportChannel::General, &MainWindow::OnNotificationIcon},
+        {kWmNotificationIcon, ReportChannel::General, &MainWindow::OnNotificationIcon},
         {kWmArchiverEnded, ReportChannel::General, &MainWindow::OnArchiverEnded},
         {kWmTaskbarRestarted, ReportChannel::General, &MainWindow::OnTaskbarRestarted}};
     for (const Handled& handled : kHandled) {

@@ -62,7 +62,8 @@ bool MainWindow::BackupPending() const {
 }
 
 void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
-    const std::optional<BackupRuns::End> end = runs_.TakeEnded(static_cast<std::uint32_t>(runId));
+    const std::optional<BackupRuns::End> end =
+        runs_.TakeEndedRun(static_cast<std::uint32_t>(runId));
     FollowRuns();
     if (!end) return;
     SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());

@@ -1,20 +1,22 @@
 // The program's own window messages and notifications, in one place.
 #pragma once
 
+#include <windows.h>
+
 namespace kelvray {
 
 // The notification icon's callback message; wParam is the icon's identifier, lParam the
 // mouse message.
-inline constexpr unsigned kWmTrayIcon = 0x0401;
+inline constexpr unsigned kWmNotificationIcon = WM_USER + 1;
 inline constexpr unsigned kNotificationIconId = 1;
 
-// Posted by the archiver runs when one has ended (WM_APP + 1); wParam is the run's identifier.
-inline constexpr unsigned kWmArchiverEnded = 0x8000 + 1;
+// Posted by the archiver runs when one has ended; wParam is the run's identifier.
+inline constexpr unsigned kWmArchiverEnded = WM_APP + 1;
 
-// Sent by the application window to the main window when Explorer's taskbar was (re)started
-// (WM_APP + 2): the application window, unowned, is sure to hear the broadcast; the main window,
-// which it owns, answers it only through this message, so that one broadcast re-adds one icon.
-inline constexpr unsigned kWmTaskbarRestarted = 0x8000 + 2;
+// Sent by the application window to the main window when Explorer's taskbar was (re)started: the
+// application window, unowned, is sure to hear the broadcast; the main window, which it owns,
+// answers it only through this message, so that one broadcast re-adds one icon.
+inline constexpr unsigned kWmTaskbarRestarted = WM_APP + 2;
 
 // Registered: a second copy on the same settings file asks the running copy to show its window.
 inline constexpr const char* kShowRunningCopyMessage = "kelvray.ShowRunningCopy";

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "kelvray/schedule.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/number_text.h"
 #include "kelvray/time_text.h"
 
 namespace kelvray {
@@ -37,6 +37,14 @@ constexpr std::int64_t kWakeNetworkWaitMilliseconds =
     std::chrono::duration_cast<std::chrono::milliseconds>(kWakeNetworkWait).count();
 
 }  // namespace
+
+std::string DateStamp(int year, int month, int day) {
+    std::string stamp;
+    AppendZeroPadded(stamp, year, 4);
+    AppendZeroPadded(stamp, month, 2);
+    AppendZeroPadded(stamp, day, 2);
+    return stamp;
+}
 
 CalendarDate DateOf(const LocalDateTime& clock) {
     return {clock.year, clock.month, clock.day};
@@ -153,7 +161,7 @@ bool BackupDay::Owes(std::string_view backupTimeText, const LocalDateTime& now,
     std::optional<TimeOfDay> backupTime;
     try {
         backupTime = BackupTimeOf(backupTimeText, formats);
-    } catch (const EConvertError&) {
+    } catch (const TimeTextError&) {
         return false;
     }
     if (!backupTime) return false;

@@ -63,10 +63,10 @@ bool AsciiCaseInsensitiveEquals(std::string_view a, std::string_view b) {
 RegionalFormats BuildRegionalFormats(const LocaleItemReader& read,
                                      CaseInsensitiveEquals markerEquals) {
     RegionalFormats formats;
-    formats.TimeSep = ReadCharacterItem(read, LocaleItem::TimeSeparator, ':');
-    formats.DecimalSep = ReadCharacterItem(read, LocaleItem::DecimalSeparator, '.');
-    formats.AmDesignator = ReadTextItem(read, LocaleItem::AmDesignator, "am");
-    formats.PmDesignator = ReadTextItem(read, LocaleItem::PmDesignator, "pm");
+    formats.timeSeparator = ReadCharacterItem(read, LocaleItem::TimeSeparator, ':');
+    formats.decimalSeparator = ReadCharacterItem(read, LocaleItem::DecimalSeparator, '.');
+    formats.amDesignator = ReadTextItem(read, LocaleItem::AmDesignator, "am");
+    formats.pmDesignator = ReadTextItem(read, LocaleItem::PmDesignator, "pm");
 
     // The locale's own time format is not used: the picture is always one of six shapes.
     const bool hourLeadingZero = ReadNumberItem(read, LocaleItem::HourLeadingZero, 0) != 0;
@@ -74,9 +74,10 @@ RegionalFormats BuildRegionalFormats(const LocaleItemReader& read,
     const bool designatorFirst = ReadNumberItem(read, LocaleItem::DesignatorPosition, 0) != 0;
     std::string picture = hourLeadingZero ? "hh:mm:ss" : "h:mm:ss";
     if (twelveHourClock) picture = designatorFirst ? "AMPM " + picture : picture + " AMPM";
-    formats.LongTimePicture = picture;
+    formats.longTimePicture = picture;
 
-    formats.MarkerEquals = markerEquals != nullptr ? markerEquals : AsciiCaseInsensitiveEquals;
+    formats.caseInsensitiveEquals =
+        markerEquals != nullptr ? markerEquals : AsciiCaseInsensitiveEquals;
     return formats;
 }
 

@@ -1,6 +1,8 @@
 // Converting time-of-day texts to times under the regional formats, and writing long-time texts.
 #include "kelvray/time_text.h"
 
+#include "kelvray/number_text.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -50,13 +52,14 @@ class TimeTextReader {
     // The designators come first so that a locale's own markers win over the English letters.
     std::optional<DayHalf> TakeMarker() {
         const std::array<std::pair<std::string_view, DayHalf>, 4> candidates{{
-            {formats_.AmDesignator, DayHalf::Morning},
+            {formats_.amDesignator, DayHalf::Morning},
             {"AM", DayHalf::Morning},
-            {formats_.PmDesignator, DayHalf::Afternoon},
+            {formats_.pmDesignator, DayHalf::Afternoon},
             {"PM", DayHalf::Afternoon},
         }};
-        const CaseInsensitiveEquals equals =
-            formats_.MarkerEquals != nullptr ? formats_.MarkerEquals : AsciiCaseInsensitiveEquals;
+        const CaseInsensitiveEquals equals = formats_.caseInsensitiveEquals != nullptr
+                                                 ? formats_.caseInsensitiveEquals
+                                                 : AsciiCaseInsensitiveEquals;
         for (const auto& [marker, half] : candidates) {
             if (marker.empty()) continue;
             SkipBlanks();
@@ -86,17 +89,17 @@ std::optional<TimeOfDay> ReadTimeText(std::string_view text, const RegionalForma
     int minute = 0;
     int second = 0;
     int millisecond = 0;
-    if (reader.TakeSeparator(formats.TimeSep)) {
+    if (reader.TakeSeparator(formats.timeSeparator)) {
         const std::optional<int> number = reader.TakeNumber();
         if (!number) return std::nullopt;
         minute = *number;
     }
-    if (reader.TakeSeparator(formats.TimeSep)) {
+    if (reader.TakeSeparator(formats.timeSeparator)) {
         const std::optional<int> number = reader.TakeNumber();
         if (!number) return std::nullopt;
         second = *number;
     }
-    if (reader.TakeSeparator(formats.DecimalSep)) {
+    if (reader.TakeSeparator(formats.decimalSeparator)) {
         const std::optional<int> number = reader.TakeNumber();
         if (!number) return std::nullopt;
         millisecond = *number;
@@ -117,12 +120,6 @@ std::optional<TimeOfDay> ReadTimeText(std::string_view text, const RegionalForma
     return TimeOfDay::FromParts(*hour, minute, second, millisecond);
 }
 
-void AppendNumber(std::string& out, int value, std::size_t minimumDigits) {
-    const std::string digits = std::to_string(value);
-    if (digits.size() < minimumDigits) out.append(minimumDigits - digits.size(), '0');
-    out += digits;
-}
-
 bool StartsWithAmpm(std::string_view picture, std::size_t position) {
     return AsciiCaseInsensitiveEquals(picture.substr(position, 4), "AMPM");
 }
@@ -138,7 +135,7 @@ std::size_t RunLength(std::string_view picture, std::size_t position) {
 
 TimeOfDay ConvertTimeText(std::string_view text, const RegionalFormats& formats) {
     const std::optional<TimeOfDay> time = ReadTimeText(text, formats);
-    if (!time) throw EConvertError("'" + std::string(text) + "' is not a valid time");
+    if (!time) throw TimeTextError("'" + std::string(text) + "' is not a valid time");
     return *time;
 }
 
@@ -146,7 +143,7 @@ TimeOfDay ConvertTimeText(std::string_view text, const RegionalFormats& formats)
 // (always two digits), ':' for the time separator, AMPM for the designator; any other character
 // is copied, which is how the blank beside the designator gets written.
 std::string LongTimeText(TimeOfDay time, const RegionalFormats& formats) {
-    const std::string_view picture = formats.LongTimePicture;
+    const std::string_view picture = formats.longTimePicture;
     bool twelveHour = false;
     for (std::size_t i = 0; i < picture.size(); ++i) {
         if (StartsWithAmpm(picture, i)) twelveHour = true;
@@ -161,7 +158,7 @@ std::string LongTimeText(TimeOfDay time, const RegionalFormats& formats) {
     std::size_t position = 0;
     while (position < picture.size()) {
         if (StartsWithAmpm(picture, position)) {
-            out += time.Hour() < 12 ? formats.AmDesignator : formats.PmDesignator;
+            out += time.Hour() < 12 ? formats.amDesignator : formats.pmDesignator;
             position += 4;
             continue;
         }
@@ -170,10 +167,10 @@ std::string LongTimeText(TimeOfDay time, const RegionalFormats& formats) {
         if (lower == 'h' || lower == 'm' || lower == 's') {
             const std::size_t length = RunLength(picture, position);
             const int value = lower == 'h' ? hour : lower == 'm' ? time.Minute() : time.Second();
-            AppendNumber(out, value, lower == 'h' && length < 2 ? 1 : 2);
+            AppendZeroPadded(out, value, lower == 'h' && length < 2 ? 1 : 2);
             position += length;
         } else if (c == ':') {
-            if (formats.TimeSep) out += *formats.TimeSep;
+            if (formats.timeSeparator) out += *formats.timeSeparator;
             ++position;
         } else {
             out += c;

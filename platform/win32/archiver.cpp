@@ -88,7 +88,7 @@ bool WindowsArchiverRuns::AnyRunning() const {
     });
 }
 
-std::optional<std::uint32_t> WindowsArchiverRuns::TakeFinishedRun(std::uint32_t runId) {
+std::optional<std::uint32_t> WindowsArchiverRuns::TakeEndedRun(std::uint32_t runId) {
     auto found = std::find_if(runs_.begin(), runs_.end(), [runId](const std::unique_ptr<Run>& run) {
         return run->id == runId;
     });

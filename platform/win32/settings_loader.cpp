@@ -2,6 +2,7 @@
 // or UTF-16 text into the system's code page, close.
 #include "kelvray/platform/settings_loader.h"
 
+
 #include "kelvray/platform/code_page.h"
 #include "kelvray/platform/win32_handles.h"
 
@@ -14,7 +15,7 @@ namespace kelvray {
 namespace {
 
 [[noreturn]] void ThrowLastError() {
-    throw EInOutError(static_cast<int>(GetLastError()));
+    throw InOutError(static_cast<int>(GetLastError()));
 }
 
 class FileByteSource : public ByteSource {

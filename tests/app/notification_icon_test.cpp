@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, HideRefusalTest, ::testing::ValuesIn(kRefusalCas
 
 TEST_F(MainWindowTest, SecondHideRequestsTheAddAgainWithNoDeleteBetween) {
     ClickHide();
-    SendMessageA(Main(), kWmTrayIcon, 1, WM_LBUTTONDOWN);
+    SendMessageA(Main(), kWmNotificationIcon, 1, WM_LBUTTONDOWN);
     ASSERT_TRUE(IsWindowVisible(Main()));
     ClickHide();
     EXPECT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_ADD}));

@@ -13,7 +13,6 @@ class StartTest : public test::MainWindowFixture {
         Create();
         ShowWindow(Main(), SW_HIDE);
         ShowWindow(application_->Handle(), SW_HIDE);
-        application_->SetShowMainForm(true);
     }
 };
 
@@ -53,7 +52,7 @@ TEST_F(SettingsChangeTest, TimeSeparatorChangedAfterStartIsUsedByTheNextCheck) {
     EXPECT_EQ(reports.Texts(), std::vector<std::string>{"'11h59' is not a valid time."})
         << "the separator before the change";
 
-    FormatsAfterChange().TimeSep = 'h';
+    FormatsAfterChange().timeSeparator = 'h';
     SendMessageA(application_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
     Tick(kBackupCheckTimer);
     EXPECT_EQ(archiver_.commandLines.size(), 1u) << "the next check did not take the new separator";

@@ -377,9 +377,23 @@ TEST(BackupDay, EmptyFieldSpendsTheDayAndAnInvalidTimeThrowsEveryTick) {
     BackupDay invalid(now, "D:\\b\\", kCheckInterval);
     for (int tick = 0; tick < 2; ++tick) {
         EXPECT_THROW(invalid.Check("bogus", "C:\\work", "D:\\b", now, false, formats),
-                     EConvertError);
+                     TimeTextError);
     }
     EXPECT_TRUE(invalid.CheckOn());
+}
+
+TEST(BackupDayDateStamp, WritesYearMonthDay) {
+    const struct {
+        int year, month, day;
+        const char* stamp;
+    } cases[] = {
+        {2024, 3, 15, "20240315"}, {2024, 3, 5, "20240305"},   {2024, 4, 5, "20240405"},
+        {2024, 5, 3, "20240503"},  {1999, 12, 31, "19991231"}, {2000, 1, 1, "20000101"},
+        {987, 6, 7, "09870607"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DateStamp(c.year, c.month, c.day), c.stamp);
+    }
 }
 
 }  // namespace

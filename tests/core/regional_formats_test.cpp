@@ -45,21 +45,21 @@ Items UsWithout(LocaleItem item) {
 
 TEST(BuildRegionalFormats, TakesTheItemsAsRead) {
     const RegionalFormats formats = Build(kUsItems);
-    EXPECT_EQ(formats.TimeSep, ':');
-    EXPECT_EQ(formats.DecimalSep, '.');
-    EXPECT_EQ(formats.AmDesignator, "AM");
-    EXPECT_EQ(formats.PmDesignator, "PM");
-    EXPECT_EQ(formats.LongTimePicture, "h:mm:ss AMPM");
-    EXPECT_EQ(formats.MarkerEquals, &AsciiCaseInsensitiveEquals);
+    EXPECT_EQ(formats.timeSeparator, ':');
+    EXPECT_EQ(formats.decimalSeparator, '.');
+    EXPECT_EQ(formats.amDesignator, "AM");
+    EXPECT_EQ(formats.pmDesignator, "PM");
+    EXPECT_EQ(formats.longTimePicture, "h:mm:ss AMPM");
+    EXPECT_EQ(formats.caseInsensitiveEquals, &AsciiCaseInsensitiveEquals);
 }
 
 TEST(BuildRegionalFormats, AppliesTheDefaultsWhenNothingReads) {
     const RegionalFormats formats = Build({});
-    EXPECT_EQ(formats.TimeSep, ':');
-    EXPECT_EQ(formats.DecimalSep, '.');
-    EXPECT_EQ(formats.AmDesignator, "am");
-    EXPECT_EQ(formats.PmDesignator, "pm");
-    EXPECT_EQ(formats.LongTimePicture, "h:mm:ss AMPM");
+    EXPECT_EQ(formats.timeSeparator, ':');
+    EXPECT_EQ(formats.decimalSeparator, '.');
+    EXPECT_EQ(formats.amDesignator, "am");
+    EXPECT_EQ(formats.pmDesignator, "pm");
+    EXPECT_EQ(formats.longTimePicture, "h:mm:ss AMPM");
 }
 
 TEST(BuildRegionalFormats, ReadsCharacterItems) {
@@ -82,8 +82,8 @@ TEST(BuildRegionalFormats, ReadsCharacterItems) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const RegionalFormats formats = Build(row.items);
-        EXPECT_EQ(formats.TimeSep, row.timeSep);
-        EXPECT_EQ(formats.DecimalSep, row.decimalSep);
+        EXPECT_EQ(formats.timeSeparator, row.timeSep);
+        EXPECT_EQ(formats.decimalSeparator, row.decimalSep);
     }
 }
 
@@ -107,8 +107,8 @@ TEST(BuildRegionalFormats, ReadsTextItems) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const RegionalFormats formats = Build(row.items);
-        EXPECT_EQ(formats.AmDesignator, row.am);
-        EXPECT_EQ(formats.PmDesignator, row.pm);
+        EXPECT_EQ(formats.amDesignator, row.am);
+        EXPECT_EQ(formats.pmDesignator, row.pm);
     }
 }
 
@@ -142,7 +142,7 @@ TEST(BuildRegionalFormats, BuildsTheLongTimePicture) {
                 items.erase(item);
             }
         }
-        EXPECT_EQ(Build(items).LongTimePicture, row.picture)
+        EXPECT_EQ(Build(items).longTimePicture, row.picture)
             << (row.leadingZero ? row.leadingZero : "(failed)") << " "
             << (row.clock ? row.clock : "(failed)") << " "
             << (row.position ? row.position : "(failed)");
@@ -156,7 +156,7 @@ bool ExactEquals(std::string_view a, std::string_view b) {
 TEST(BuildRegionalFormats, KeepsThePlatformsMarkerComparison) {
     const RegionalFormats formats =
         BuildRegionalFormats([](LocaleItem) { return std::optional<std::string>(); }, ExactEquals);
-    EXPECT_EQ(formats.MarkerEquals, &ExactEquals);
+    EXPECT_EQ(formats.caseInsensitiveEquals, &ExactEquals);
 }
 
 // A time separator that does not fit one character falls back to ':', so texts keep converting.
@@ -175,9 +175,9 @@ TEST(BuildRegionalFormats, EmptyTimeSeparatorIsNeitherWrittenNorRead) {
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(14, 5, 9, 0), formats), "140509");
     EXPECT_EQ(ConvertTimeText("17", formats), TimeOfDay::FromParts(17, 0, 0, 0));
     EXPECT_EQ(ConvertTimeText("17.250", formats), TimeOfDay::FromParts(17, 0, 0, 250));
-    EXPECT_THROW(ConvertTimeText("17:30", formats), EConvertError);
-    EXPECT_THROW(ConvertTimeText("1730", formats), EConvertError);
-    EXPECT_THROW(ConvertTimeText("140509", formats), EConvertError);
+    EXPECT_THROW(ConvertTimeText("17:30", formats), TimeTextError);
+    EXPECT_THROW(ConvertTimeText("1730", formats), TimeTextError);
+    EXPECT_THROW(ConvertTimeText("140509", formats), TimeTextError);
 }
 
 TEST(AsciiCaseInsensitiveEquals, FoldsAsciiLettersOnly) {

@@ -40,8 +40,8 @@ template <typename Decide>
 void ExpectConvertError(Decide decide, const std::string& invalidText) {
     try {
         decide();
-        ADD_FAILURE() << "no EConvertError for \"" << invalidText << "\"";
-    } catch (const EConvertError& error) {
+        ADD_FAILURE() << "no TimeTextError for \"" << invalidText << "\"";
+    } catch (const TimeTextError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + invalidText + "' is not a valid time");
     }
 }
@@ -135,8 +135,8 @@ TEST(DecideBackupCheck, Table) {
 // The window's length is fixed, so a time separator other than ':' still backs up.
 TEST(DecideBackupCheck, WindowDoesNotDependOnTheTimeSeparator) {
     RegionalFormats formats;
-    formats.TimeSep = '.';
-    formats.DecimalSep = ',';
+    formats.timeSeparator = '.';
+    formats.decimalSeparator = ',';
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(7, 59), formats),
               BackupDecision::Wait);
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 2), formats),

@@ -1,6 +1,7 @@
 // Settings-file reading over in-memory bytes: line ends, Ctrl-Z, how far it reads, byte-order
 // marks and UTF-16, failures, and the date stamp.
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_decoder.h"
+#include "kelvray/settings_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class MemorySource : public ByteSource {
 
     std::size_t Read(char* buffer, std::size_t size) override {
         if (position_ >= options_.guardAt) throw std::logic_error("read beyond what was needed");
-        if (position_ >= options_.failAt) throw EInOutError(options_.failCode);
+        if (position_ >= options_.failAt) throw InOutError(options_.failCode);
         const std::size_t count =
             std::min({size, options_.chunk, bytes_.size() - position_, options_.guardAt - position_,
                       options_.failAt - position_});
@@ -243,7 +244,7 @@ TEST(SettingsFileReadSettings, Utf16ThatIsNotWellFormedFailsNamingTheEncoding) {
             try {
                 ReadSettings(source);
                 ADD_FAILURE() << "read without a failure";
-            } catch (const ESettingsEncodingError& e) {
+            } catch (const SettingsEncodingError& e) {
                 EXPECT_STREQ(e.what(), c.message);
             }
         }
@@ -322,7 +323,7 @@ TEST(SettingsFileReadSettings, ReadFailurePropagatesWithItsCode) {
         try {
             ReadSettings(source);
             ADD_FAILURE() << "no failure";
-        } catch (const EInOutError& e) {
+        } catch (const InOutError& e) {
             EXPECT_EQ(e.Code(), c.code);
             EXPECT_EQ(e.what(), InOutErrorMessage(c.code));
         }
@@ -340,7 +341,7 @@ TEST(SettingsFileInOutError, MessageFollowsTheCode) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InOutErrorMessage(c.code), c.message) << c.code;
-        const EInOutError error(c.code);
+        const InOutError error(c.code);
         EXPECT_EQ(error.Code(), c.code);
         EXPECT_STREQ(error.what(), c.message);
     }
@@ -427,7 +428,7 @@ TEST(SettingsFileDecodeSettings, ConvertsUtf8TextAndNamesTheLineThatCannotBe) {
             const SettingsValues decoded = DecodeSettings(read, LatinOneConverter{&asked});
             EXPECT_EQ(c.failingLine, 0) << "no failure";
             EXPECT_EQ(AsLines(decoded), c.expected);
-        } catch (const ESettingsCharacterError& e) {
+        } catch (const SettingsCharacterError& e) {
             EXPECT_EQ(e.Line(), c.failingLine);
             EXPECT_EQ(std::string(e.what()), "Line " + std::to_string(c.failingLine) +
                                                  " of dbackcfg.txt holds a character outside "
@@ -477,23 +478,9 @@ TEST(SettingsFileDecodeSettings, Utf16TextIsConvertedAsUtf8TextIs) {
             EXPECT_EQ(AsLines(DecodeSettings(ReadSettings(source), LatinOneConverter{&asked})),
                       c.expected);
             EXPECT_EQ(c.failingLine, 0) << "no failure";
-        } catch (const ESettingsCharacterError& e) {
+        } catch (const SettingsCharacterError& e) {
             EXPECT_EQ(e.Line(), c.failingLine);
         }
-    }
-}
-
-TEST(SettingsFileDateStamp, WritesYearMonthDay) {
-    const struct {
-        int year, month, day;
-        const char* stamp;
-    } cases[] = {
-        {2024, 3, 15, "20240315"}, {2024, 3, 5, "20240305"},   {2024, 4, 5, "20240405"},
-        {2024, 5, 3, "20240503"},  {1999, 12, 31, "19991231"}, {2000, 1, 1, "20000101"},
-        {987, 6, 7, "09870607"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DateStamp(c.year, c.month, c.day), c.stamp);
     }
 }
 

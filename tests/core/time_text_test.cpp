@@ -14,11 +14,11 @@ namespace {
 
 RegionalFormats UsFormats() {
     RegionalFormats formats;
-    formats.TimeSep = ':';
-    formats.DecimalSep = '.';
-    formats.AmDesignator = "AM";
-    formats.PmDesignator = "PM";
-    formats.LongTimePicture = "h:mm:ss AMPM";
+    formats.timeSeparator = ':';
+    formats.decimalSeparator = '.';
+    formats.amDesignator = "AM";
+    formats.pmDesignator = "PM";
+    formats.longTimePicture = "h:mm:ss AMPM";
     return formats;
 }
 
@@ -38,7 +38,7 @@ void ExpectConversions(const RegionalFormats& formats, const std::vector<Convers
         if (row.milliseconds) {
             EXPECT_EQ(ConvertTimeText(row.text, formats).Milliseconds(), *row.milliseconds);
         } else {
-            EXPECT_THROW(ConvertTimeText(row.text, formats), EConvertError);
+            EXPECT_THROW(ConvertTimeText(row.text, formats), TimeTextError);
         }
     }
 }
@@ -109,7 +109,7 @@ TEST(ConvertTimeText, NumbersThatReachOneThousandAreInvalidAnywhere) {
 
 TEST(ConvertTimeText, FollowsOtherSeparators) {
     RegionalFormats dot = UsFormats();
-    dot.TimeSep = '.';
+    dot.timeSeparator = '.';
     const std::nullopt_t invalid = std::nullopt;
     ExpectConversions(dot, {
                                {"17.30", Ms(17, 30, 0)},
@@ -119,7 +119,7 @@ TEST(ConvertTimeText, FollowsOtherSeparators) {
                            });
 
     RegionalFormats dotAndComma = dot;
-    dotAndComma.DecimalSep = ',';
+    dotAndComma.decimalSeparator = ',';
     ExpectConversions(dotAndComma, {
                                        {"17.30.00,5", Ms(17, 30, 0, 5)},
                                        {"17,250", Ms(17, 0, 0, 250)},
@@ -129,7 +129,7 @@ TEST(ConvertTimeText, FollowsOtherSeparators) {
 
 TEST(ConvertTimeText, FollowsTheDesignators) {
     RegionalFormats emptyAm = UsFormats();
-    emptyAm.AmDesignator = "";
+    emptyAm.amDesignator = "";
     ExpectConversions(emptyAm, {
                                    {"5:30 AM", Ms(5, 30, 0)},
                                    {"5:30 am", Ms(5, 30, 0)},
@@ -137,8 +137,8 @@ TEST(ConvertTimeText, FollowsTheDesignators) {
                                });
 
     RegionalFormats dotted = UsFormats();
-    dotted.AmDesignator = "a.m.";
-    dotted.PmDesignator = "p.m.";
+    dotted.amDesignator = "a.m.";
+    dotted.pmDesignator = "p.m.";
     ExpectConversions(dotted, {
                                   {"5:30 a.m.", Ms(5, 30, 0)},
                                   {"5:30 A.M.", Ms(5, 30, 0)},
@@ -152,9 +152,9 @@ TEST(ConvertTimeText, FollowsTheDesignators) {
 // The platform's comparison decides which markers match, not a built-in one.
 TEST(ConvertTimeText, ComparesMarkersWithTheGivenComparison) {
     RegionalFormats formats = UsFormats();
-    formats.MarkerEquals = [](std::string_view a, std::string_view b) { return a == b; };
+    formats.caseInsensitiveEquals = [](std::string_view a, std::string_view b) { return a == b; };
     EXPECT_EQ(ConvertTimeText("5:30 PM", formats).Milliseconds(), Ms(17, 30, 0));
-    EXPECT_THROW(ConvertTimeText("5:30 pm", formats), EConvertError);
+    EXPECT_THROW(ConvertTimeText("5:30 pm", formats), TimeTextError);
 }
 
 TEST(ConvertTimeText, MessageKeepsTheTextExactly) {
@@ -170,17 +170,17 @@ TEST(ConvertTimeText, MessageKeepsTheTextExactly) {
         try {
             ConvertTimeText(row.text, UsFormats());
             ADD_FAILURE() << "no failure for '" << row.text << "'";
-        } catch (const EConvertError& error) {
+        } catch (const TimeTextError& error) {
             EXPECT_EQ(error.what(), row.message);
         }
     }
 
     RegionalFormats dot = UsFormats();
-    dot.TimeSep = '.';
+    dot.timeSeparator = '.';
     try {
         ConvertTimeText("00:03:00", dot);
         ADD_FAILURE() << "00:03:00 converted with the time separator '.'";
-    } catch (const EConvertError& error) {
+    } catch (const TimeTextError& error) {
         EXPECT_STREQ(error.what(), "'00:03:00' is not a valid time");
     }
 }
@@ -205,7 +205,7 @@ TEST(LongTimeText, WritesEachPicture) {
                                TimeOfDay::FromParts(23, 59, 59, 999)};
     for (const auto& row : cases) {
         RegionalFormats formats = UsFormats();
-        formats.LongTimePicture = row.picture;
+        formats.longTimePicture = row.picture;
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(LongTimeText(times[i], formats), row.texts[i])
                 << row.picture << " at " << ::testing::PrintToString(times[i]);
@@ -215,22 +215,22 @@ TEST(LongTimeText, WritesEachPicture) {
 
 TEST(LongTimeText, WritesTheRegionalItemsAsTheyAre) {
     RegionalFormats formats = UsFormats();
-    formats.LongTimePicture = "h:mm:ss AMPM";
-    formats.PmDesignator = "";
+    formats.longTimePicture = "h:mm:ss AMPM";
+    formats.pmDesignator = "";
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(23, 59, 59, 0), formats), "11:59:59 ");
-    formats.LongTimePicture = "AMPM h:mm:ss";
+    formats.longTimePicture = "AMPM h:mm:ss";
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(23, 59, 59, 0), formats), " 11:59:59");
 
     formats = UsFormats();
-    formats.LongTimePicture = "hh:mm:ss";
+    formats.longTimePicture = "hh:mm:ss";
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(14, 5, 9, 999), formats), "14:05:09");
-    formats.TimeSep = '.';
+    formats.timeSeparator = '.';
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(14, 5, 9, 0), formats), "14.05.09");
-    formats.TimeSep = std::nullopt;
+    formats.timeSeparator = std::nullopt;
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(14, 5, 9, 0), formats), "140509");
 
     formats = UsFormats();
-    formats.AmDesignator = "a.m.";
+    formats.amDesignator = "a.m.";
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(0, 0, 0, 0), formats), "12:00:00 a.m.");
 }
 
@@ -249,9 +249,9 @@ TEST(LongTimeText, RoundTripsEverySecondOfTheDay) {
         if (!twelveHour) sets.push_back({"", ""});
         for (const Designators& designators : sets) {
             RegionalFormats formats = UsFormats();
-            formats.LongTimePicture = picture;
-            formats.AmDesignator = designators.am;
-            formats.PmDesignator = designators.pm;
+            formats.longTimePicture = picture;
+            formats.amDesignator = designators.am;
+            formats.pmDesignator = designators.pm;
             int failures = 0;
             for (int second = 0; second < 86'400 && failures < 5; ++second) {
                 const TimeOfDay time = TimeOfDay::FromMilliseconds(second * 1000LL);
@@ -261,7 +261,7 @@ TEST(LongTimeText, RoundTripsEverySecondOfTheDay) {
                         ADD_FAILURE() << picture << ": '" << text << "' read back differently";
                         ++failures;
                     }
-                } catch (const EConvertError& error) {
+                } catch (const TimeTextError& error) {
                     ADD_FAILURE() << picture << ": " << error.what();
                     ++failures;
                 }

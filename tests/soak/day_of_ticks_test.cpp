@@ -267,7 +267,7 @@ class DayOfTicksTest : public e2e::KelvrayTest {
                          "\"Hide\" to hide the window");
         TickMinute(minute);
         const LPARAM press = hideAndShows % 2 == 0 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-        PostMessageA(main, kWmTrayIcon, 1, press);
+        PostMessageA(main, kWmNotificationIcon, 1, press);
         e2e::WaitOrThrow([&] { return IsWindowVisible(main) != FALSE; }, kWindowDeadline,
                          "the icon to show the window");
         ++hideAndShows;

@@ -95,7 +95,7 @@ class ScriptedArchiver : public ArchiverRuns {
             if (!code) return true;
         return false;
     }
-    std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t run) override {
+    std::optional<std::uint32_t> TakeEndedRun(std::uint32_t run) override {
         const auto found = exitCodes_.find(run);
         if (found == exitCodes_.end() || !found->second) return std::nullopt;
         const std::uint32_t code = *found->second;

@@ -55,7 +55,7 @@ class UnattendedFixture : public KelvrayFixture<Base> {
         return this->program->Main();
     }
     void PostIconMessage(LPARAM mouseMessage) {
-        PostMessageA(this->program->Main(), kWmTrayIcon, 1, mouseMessage);
+        PostMessageA(this->program->Main(), kWmNotificationIcon, 1, mouseMessage);
     }
 
     // What the program shows and starts, seen from outside.

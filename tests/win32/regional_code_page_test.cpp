@@ -45,8 +45,8 @@ TEST(RegionalItemsInTheAnsiCodePage, DesignatorsOfAnotherLanguageAreConvertedToI
         ASSERT_TRUE(SetThreadLocale(locale));
         const RegionalFormats formats = LoadRegionalFormats();
         ResetThreadLocaleToUserDefault();
-        EXPECT_EQ(formats.AmDesignator, ItemInAnsiCodePage(locale, LOCALE_S1159));
-        EXPECT_EQ(formats.PmDesignator, ItemInAnsiCodePage(locale, LOCALE_S2359));
+        EXPECT_EQ(formats.amDesignator, ItemInAnsiCodePage(locale, LOCALE_S1159));
+        EXPECT_EQ(formats.pmDesignator, ItemInAnsiCodePage(locale, LOCALE_S2359));
     }
 }
 
@@ -58,9 +58,9 @@ TEST(RegionalItemsInTheAnsiCodePage, LongTimeTextsRoundTripInTheUsersLocale) {
     // proves nothing.
     if (const char* expected = std::getenv("KELVRAY_EXPECT_ACP")) {
         ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
-        ASSERT_NE(formats.LongTimePicture.find("AMPM"), std::string::npos) << "not a 12-hour clock";
-        EXPECT_TRUE(HasNonAsciiByte(formats.AmDesignator)) << formats.AmDesignator;
-        EXPECT_TRUE(HasNonAsciiByte(formats.PmDesignator)) << formats.PmDesignator;
+        ASSERT_NE(formats.longTimePicture.find("AMPM"), std::string::npos) << "not a 12-hour clock";
+        EXPECT_TRUE(HasNonAsciiByte(formats.amDesignator)) << formats.amDesignator;
+        EXPECT_TRUE(HasNonAsciiByte(formats.pmDesignator)) << formats.pmDesignator;
     }
     const TimeOfDay times[] = {
         TimeOfDay::FromParts(0, 0, 0, 0),    TimeOfDay::FromParts(0, 30, 5, 0),
@@ -72,11 +72,11 @@ TEST(RegionalItemsInTheAnsiCodePage, LongTimeTextsRoundTripInTheUsersLocale) {
         const std::string text = LongTimeText(time, formats);
         EXPECT_EQ(ConvertTimeText(text, formats), time) << text;
     }
-    if (!formats.PmDesignator.empty()) {
-        const std::string sep(1, formats.TimeSep.value_or(':'));
-        EXPECT_EQ(ConvertTimeText(formats.PmDesignator + " 5" + sep + "30", formats),
+    if (!formats.pmDesignator.empty()) {
+        const std::string sep(1, formats.timeSeparator.value_or(':'));
+        EXPECT_EQ(ConvertTimeText(formats.pmDesignator + " 5" + sep + "30", formats),
                   TimeOfDay::FromParts(17, 30, 0, 0));
-        EXPECT_EQ(ConvertTimeText("5" + sep + "30 " + formats.PmDesignator, formats),
+        EXPECT_EQ(ConvertTimeText("5" + sep + "30 " + formats.pmDesignator, formats),
                   TimeOfDay::FromParts(17, 30, 0, 0));
     }
 }

@@ -14,18 +14,18 @@ namespace {
 
 TEST(LoadRegionalFormats, ReadsTheUsDefaults) {
     const RegionalFormats formats = LoadRegionalFormats();
-    EXPECT_EQ(formats.TimeSep, ':');
-    EXPECT_EQ(formats.DecimalSep, '.');
-    EXPECT_EQ(formats.AmDesignator, "AM");
-    EXPECT_EQ(formats.PmDesignator, "PM");
-    EXPECT_EQ(formats.LongTimePicture, "h:mm:ss AMPM");
+    EXPECT_EQ(formats.timeSeparator, ':');
+    EXPECT_EQ(formats.decimalSeparator, '.');
+    EXPECT_EQ(formats.amDesignator, "AM");
+    EXPECT_EQ(formats.pmDesignator, "PM");
+    EXPECT_EQ(formats.longTimePicture, "h:mm:ss AMPM");
     EXPECT_EQ(ConvertTimeText("5:30 pm", formats), TimeOfDay::FromParts(17, 30, 0, 0));
     EXPECT_EQ(LongTimeText(TimeOfDay::FromParts(17, 30, 0, 0), formats), "5:30:00 PM");
 }
 
 // The marker comparison is Windows' own: it must ignore case and tell different texts apart.
 TEST(LoadRegionalFormats, ComparesMarkersUnderTheUserLocale) {
-    const CaseInsensitiveEquals equals = LoadRegionalFormats().MarkerEquals;
+    const CaseInsensitiveEquals equals = LoadRegionalFormats().caseInsensitiveEquals;
     EXPECT_TRUE(equals("pm", "PM"));
     EXPECT_TRUE(equals("a.m.", "A.M."));
     EXPECT_FALSE(equals("AM", "PM"));

@@ -31,14 +31,14 @@ class SettingsLoaderTest : public ::testing::Test {
     }
 
     // The failure of a load that must fail, or a code of 0 and an empty message if it loaded.
-    static EInOutError LoadFailure(const char* fileName) {
+    static InOutError LoadFailure(const char* fileName) {
         try {
             LoadSettingsFile(fileName);
-        } catch (const EInOutError& e) {
+        } catch (const InOutError& e) {
             return e;
         }
         ADD_FAILURE() << fileName << " loaded";
-        return EInOutError(0);
+        return InOutError(0);
     }
 };
 
@@ -81,7 +81,7 @@ TEST_F(SettingsLoaderTest, OpeningFailuresCarryTheSystemCode) {
         {"folder.txt", 5, "File access denied"},
     };
     for (const auto& c : cases) {
-        const EInOutError failure = LoadFailure(c.fileName);
+        const InOutError failure = LoadFailure(c.fileName);
         EXPECT_EQ(failure.Code(), c.code) << c.fileName;
         EXPECT_STREQ(failure.what(), c.message) << c.fileName;
     }
@@ -110,7 +110,7 @@ TEST_F(SettingsLoaderTest, SharingWithAnotherOpenHandle) {
             const LoadedSettings loaded = LoadSettingsFile(kSettingsFileName);
             EXPECT_EQ(c.expectedCode, 0) << "loaded although another handle forbids it";
             EXPECT_EQ(loaded.values.source, "C:\\Work");
-        } catch (const EInOutError& e) {
+        } catch (const InOutError& e) {
             EXPECT_EQ(e.Code(), c.expectedCode);
             EXPECT_STREQ(e.what(), "I/O error 32");
         }
@@ -244,7 +244,7 @@ TEST_F(Utf8SettingsLoaderTest, CharacterOutsideTheCodePageFailsNamingItsLineAndC
     try {
         LoadSettingsFile(kSettingsFileName);
         ADD_FAILURE() << "loaded";
-    } catch (const ESettingsCharacterError& e) {
+    } catch (const SettingsCharacterError& e) {
         EXPECT_EQ(e.Line(), 6);
         EXPECT_STREQ(e.what(),
                      "Line 6 of dbackcfg.txt holds a character outside the system's code page");

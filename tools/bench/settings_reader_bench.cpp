@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class PosixByteSource : public kelvray::ByteSource {
         for (;;) {
             const ssize_t got = ::read(descriptor_, buffer, size);
             if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) throw kelvray::EInOutError(errno);
+            if (errno != EINTR) throw kelvray::InOutError(errno);
         }
     }
 

@@ -16,16 +16,16 @@
 #include <utility>
 #include <vector>
 
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 #include "kelvray/utf8.h"
 
 namespace {
 
 using kelvray::ByteSource;
-using kelvray::EInOutError;
-using kelvray::ESettingsEncodingError;
+using kelvray::InOutError;
 using kelvray::IsValidUtf8;
 using kelvray::ReadSettings;
+using kelvray::SettingsEncodingError;
 using kelvray::SettingsValues;
 
 constexpr char kLineFeed = '\n';
@@ -51,7 +51,7 @@ class SplitSource : public ByteSource {
     std::size_t Read(char* buffer, std::size_t size) override {
         Require(buffer != nullptr && size != 0, "read asked for no room");
         ++reads_;
-        if (reads_ == failingRead_) throw EInOutError(kFailureCode);
+        if (reads_ == failingRead_) throw InOutError(kFailureCode);
         const std::size_t left = bytes_.size() - position_;
         std::size_t count = size < left ? size : left;
         if (!sizes_.empty()) {
@@ -235,7 +235,7 @@ Outcome Read(ByteSource& source) {
     Outcome outcome;
     try {
         outcome.lines = AsLines(ReadSettings(source));
-    } catch (const ESettingsEncodingError& error) {
+    } catch (const SettingsEncodingError& error) {
         outcome.failure = error.what();
     }
     return outcome;
@@ -276,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SplitSource split(file, sizes, failingRead);
     try {
         Require(Read(split) == inOnePiece, "the split reads read differently");
-    } catch (const EInOutError& error) {
+    } catch (const InOutError& error) {
         Require(failingRead != 0, "an I/O failure from a source that never fails");
         Require(error.Code() == kFailureCode, "the I/O failure lost its code");
     }

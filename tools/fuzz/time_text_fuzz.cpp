@@ -27,10 +27,10 @@ namespace {
 
 using kelvray::AsciiCaseInsensitiveEquals;
 using kelvray::ConvertTimeText;
-using kelvray::EConvertError;
 using kelvray::LongTimeText;
 using kelvray::RegionalFormats;
 using kelvray::TimeOfDay;
+using kelvray::TimeTextError;
 
 constexpr std::size_t kHeaderSize = 9;
 
@@ -56,7 +56,7 @@ std::optional<std::int32_t> Convert(std::string_view text, const RegionalFormats
         Require(time.Milliseconds() >= 0 && time.Milliseconds() < TimeOfDay::kMillisecondsPerDay,
                 "an accepted text gives a time outside the day", text);
         return time.Milliseconds();
-    } catch (const EConvertError& error) {
+    } catch (const TimeTextError& error) {
         // A message holds no NUL of its own, so a text with one is compared up to it.
         const std::string expected = "'" + std::string(text) + "' is not a valid time";
         Require(std::strcmp(error.what(), expected.c_str()) == 0, "wrong failure message", text);
@@ -76,8 +76,8 @@ bool Contains(const std::string& text, char c) {
 // 1 the letters AM, 2 the afternoon designator, 3 the letters PM, none if no marker matches.
 // This is the order in which a conversion tries them; the first that matches is taken.
 std::optional<int> FirstMarker(std::string_view rest, const RegionalFormats& formats) {
-    const std::array<std::string_view, 4> candidates = {formats.AmDesignator, "AM",
-                                                        formats.PmDesignator, "PM"};
+    const std::array<std::string_view, 4> candidates = {formats.amDesignator, "AM",
+                                                        formats.pmDesignator, "PM"};
     for (int i = 0; i < 4; ++i) {
         const std::string_view candidate = candidates[static_cast<std::size_t>(i)];
         if (candidate.empty() || rest.size() < candidate.size()) continue;
@@ -95,18 +95,18 @@ std::optional<int> FirstMarker(std::string_view rest, const RegionalFormats& for
 // not begin with the decimal separator, which is looked for first. Where no designator is written
 // in front, no candidate may match the hour's digits either.
 bool RoundTripHolds(const std::string& written, TimeOfDay time, const RegionalFormats& formats) {
-    const std::optional<char> separator = formats.TimeSep;
+    const std::optional<char> separator = formats.timeSeparator;
     if (!separator || *separator == ' ' || (*separator >= '0' && *separator <= '9')) return false;
-    const std::string_view picture = formats.LongTimePicture;
+    const std::string_view picture = formats.longTimePicture;
     const bool hasDesignator = picture.find("AMPM") != std::string_view::npos;
     const bool designatorFirst = picture.rfind("AMPM", 0) == 0;
     if (!designatorFirst && FirstMarker(written, formats).has_value()) return false;
     if (!hasDesignator) return true;
 
     const bool afternoon = time.Hour() >= 12;
-    const std::string& designator = afternoon ? formats.PmDesignator : formats.AmDesignator;
+    const std::string& designator = afternoon ? formats.pmDesignator : formats.amDesignator;
     if (designator.empty() || designator[0] == ' ') return false;
-    if (!designatorFirst && formats.DecimalSep == designator[0]) return false;
+    if (!designatorFirst && formats.decimalSeparator == designator[0]) return false;
     if (written.size() < designator.size()) return false;
     const std::string_view whole = written;
     const std::string_view rest =
@@ -119,15 +119,16 @@ void CheckConversion(std::string_view text, const RegionalFormats& formats) {
 
     // Blanks may stand at both ends of any text without changing what it says, as long as no
     // designator holds a blank that the extra blank could complete.
-    if (!Contains(formats.AmDesignator, ' ') && !Contains(formats.PmDesignator, ' ')) {
+    if (!Contains(formats.amDesignator, ' ') && !Contains(formats.pmDesignator, ' ')) {
         const std::string padded = "  " + std::string(text) + " ";
         Require(Convert(padded, formats) == result, "blanks at the ends changed the result", text);
     }
 
     // Letters matter only in markers, and markers are matched without regard to letter case,
     // unless a separator is itself a letter.
-    const bool letterSeparator = (formats.TimeSep && IsAsciiLetter(*formats.TimeSep)) ||
-                                 (formats.DecimalSep && IsAsciiLetter(*formats.DecimalSep));
+    const bool letterSeparator =
+        (formats.timeSeparator && IsAsciiLetter(*formats.timeSeparator)) ||
+        (formats.decimalSeparator && IsAsciiLetter(*formats.decimalSeparator));
     if (!letterSeparator) {
         std::string swapped(text);
         for (char& c : swapped) {
@@ -151,11 +152,11 @@ void CheckWriting(TimeOfDay time, const RegionalFormats& formats) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kHeaderSize) return 0;
     RegionalFormats formats;
-    formats.TimeSep =
+    formats.timeSeparator =
         (data[0] & 1) != 0 ? std::optional<char>(static_cast<char>(data[1])) : std::nullopt;
-    formats.DecimalSep =
+    formats.decimalSeparator =
         (data[0] & 2) != 0 ? std::optional<char>(static_cast<char>(data[2])) : std::nullopt;
-    formats.LongTimePicture = kPictures[((data[0] >> 2) & 7) % kPictures.size()];
+    formats.longTimePicture = kPictures[((data[0] >> 2) & 7) % kPictures.size()];
     std::uint32_t milliseconds = 0;
     for (int i = 3; i >= 0; --i) milliseconds = milliseconds << 8 | data[5 + i];
     const TimeOfDay time =
@@ -167,8 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(taken.size());
         return std::string(taken);
     };
-    formats.AmDesignator = take(data[3] & 7);
-    formats.PmDesignator = take(data[4] & 7);
+    formats.amDesignator = take(data[3] & 7);
+    formats.pmDesignator = take(data[4] & 7);
 
     CheckConversion(rest, formats);
     CheckWriting(time, formats);

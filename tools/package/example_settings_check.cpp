@@ -13,7 +13,7 @@
 
 #include "kelvray/regional_formats.h"
 #include "kelvray/schedule.h"
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
 
 namespace {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         if (!line.check && line.value.empty()) fault = "empty: the backup would never start";
         try {
             if (line.check) line.check();
-        } catch (const kelvray::EConvertError& error) {
+        } catch (const kelvray::TimeTextError& error) {
             fault = error.what();
         }
         std::cout << "line " << line.line << ", " << line.what << ": '" << line.value << "' "

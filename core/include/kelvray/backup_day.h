@@ -30,6 +30,10 @@ struct CalendarDate {
 
 CalendarDate DateOf(const LocalDateTime& clock);
 
+// A date as yyyymmdd, from the date's own parts, whatever the regional date format: the stamp
+// that the destination's base gets for each day's archive.
+std::string DateStamp(int year, int month, int day);
+
 // After a wake the network (Wi-Fi, a VPN) needs a while before a network folder can be written
 // to: no scheduled backup starts sooner than this after it.
 inline constexpr std::chrono::seconds kWakeNetworkWait{60};
@@ -77,7 +81,7 @@ class BackupDay {
     // day's backup), and a window that passed without a launch said once a day. A window that
     // began while the program ran but that no tick saw (the PC slept, or the clock was set
     // forward) is made up late; a start after the window is only said. After a wake, no launch
-    // comes before kWakeNetworkWait has passed. Throws EConvertError for a backup time that is
+    // comes before kWakeNetworkWait has passed. Throws TimeTextError for a backup time that is
     // not a valid time (unless the check is off).
     BackupCheckOutcome Check(std::string_view backupTimeText, std::string_view source,
                              std::string_view destination, const LocalDateTime& now,

@@ -15,12 +15,13 @@ using CaseInsensitiveEquals = bool (*)(std::string_view, std::string_view);
 bool AsciiCaseInsensitiveEquals(std::string_view a, std::string_view b);
 
 struct RegionalFormats {
-    std::optional<char> TimeSep = ':';     // none: neither written nor recognised
-    std::optional<char> DecimalSep = '.';  // none: neither written nor recognised
-    std::string AmDesignator = "am";       // may be empty
-    std::string PmDesignator = "pm";       // may be empty
-    std::string LongTimePicture = "h:mm:ss";
-    CaseInsensitiveEquals MarkerEquals = AsciiCaseInsensitiveEquals;
+    std::optional<char> timeSeparator = ':';     // none: neither written nor recognised
+    std::optional<char> decimalSeparator = '.';  // none: neither written nor recognised
+    std::string amDesignator = "am";             // may be empty
+    std::string pmDesignator = "pm";             // may be empty
+    std::string longTimePicture = "h:mm:ss";
+    // Compares the morning and afternoon designators with what a time text holds.
+    CaseInsensitiveEquals caseInsensitiveEquals = AsciiCaseInsensitiveEquals;
 };
 
 // The locale items that the program reads.

@@ -24,7 +24,7 @@ enum class BackupDecision {
     Launch            // within the window: launch the backup
 };
 // The backup time of backupTimeField's text; nothing for the keyword "MANUAL", which switches
-// the check off. Throws EConvertError for a text that is neither.
+// the check off. Throws TimeTextError for a text that is neither.
 std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
                                       const RegionalFormats& formats);
 
@@ -34,7 +34,7 @@ BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
 
 // The backup time (backupTimeField) may be "MANUAL"; source (sourceField) and destination
 // (destinationField) may be empty. The window runs from the backup time to kBackupWindow later,
-// and ends at midnight at the latest. Throws EConvertError for a backup time that is not a valid
+// and ends at midnight at the latest. Throws TimeTextError for a backup time that is not a valid
 // time.
 BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
                                  std::string_view destination, TimeOfDay now,
@@ -48,7 +48,7 @@ enum class ShutdownDecision {
 // The shutdown time (shutdownTimeField) may be "NO SHUTDOWN"; the not-shutdown-after time is
 // notShutdownAfterField's. While the day's backup is pending (an archiver that the program
 // started still runs, or the backup is owed after a wake: BackupDay::Owes), the power-off waits
-// for a later tick. Throws EConvertError for a text that is not a valid time, the
+// for a later tick. Throws TimeTextError for a text that is not a valid time, the
 // not-shutdown-after time only once now is past the shutdown time.
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
@@ -56,7 +56,7 @@ ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
 
 enum class ExitDecision { Wait, Close };
 // The exit time (exitTimeField), or an empty or blank text for never. While the day's backup is
-// pending, as for the power-off, the exit waits for a later tick. Throws EConvertError for a text
+// pending, as for the power-off, the exit waits for a later tick. Throws TimeTextError for a text
 // that is not blank and not a valid time.
 ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool backupPending,
                              const RegionalFormats& formats);

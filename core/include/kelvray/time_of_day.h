@@ -28,7 +28,6 @@ class TimeOfDay {
     constexpr int Hour() const { return milliseconds_ / 3'600'000; }
     constexpr int Minute() const { return milliseconds_ / 60'000 % 60; }
     constexpr int Second() const { return milliseconds_ / 1000 % 60; }
-    constexpr int Millisecond() const { return milliseconds_ % 1000; }
 
     friend constexpr bool operator==(TimeOfDay a, TimeOfDay b) {
         return a.milliseconds_ == b.milliseconds_;

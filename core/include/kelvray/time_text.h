@@ -12,15 +12,15 @@ namespace kelvray {
 
 // A text that is not a valid time. Its message is "'<text>' is not a valid time", the text kept
 // exactly as it was given, blanks included.
-class EConvertError : public std::runtime_error {
+class TimeTextError : public std::runtime_error {
   public:
-    explicit EConvertError(const std::string& message) : std::runtime_error(message) {}
+    explicit TimeTextError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The time that text denotes under the given formats. Throws EConvertError; nothing else changes.
+// The time that text denotes under the given formats. Throws TimeTextError; nothing else changes.
 TimeOfDay ConvertTimeText(std::string_view text, const RegionalFormats& formats);
 
-// The time written with formats.LongTimePicture; milliseconds are never shown or carried.
+// The time written with formats.longTimePicture; milliseconds are never shown or carried.
 std::string LongTimeText(TimeOfDay time, const RegionalFormats& formats);
 
 }  // namespace kelvray

@@ -22,7 +22,7 @@ inline constexpr WORD kArchiverShowState = SW_SHOWMINNOACTIVE;
 // Each run that was started keeps its process handle until its end has been taken, so that
 // the program can tell whether an archiver it started is still running. The end of a run is
 // noticed by a wait on the process handle whose callback only posts `endMessage` to
-// `notifyWindow` with the run's identifier in wParam; the window then calls TakeFinishedRun.
+// `notifyWindow` with the run's identifier in wParam; the window then calls TakeEndedRun.
 class WindowsArchiverRuns : public ArchiverRuns {
   public:
     WindowsArchiverRuns();
@@ -47,7 +47,7 @@ class WindowsArchiverRuns : public ArchiverRuns {
     bool AnyRunning() const override;
 
     // Releases the run's handles as well.
-    std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t runId) override;
+    std::optional<std::uint32_t> TakeEndedRun(std::uint32_t runId) override;
 
   private:
     struct Run;

@@ -30,7 +30,7 @@ class ArchiverRuns {
 
     // For a run whose end was posted: its exit code, with what it held released. Nothing for
     // an identifier that is unknown or already taken.
-    virtual std::optional<std::uint32_t> TakeFinishedRun(std::uint32_t runId) = 0;
+    virtual std::optional<std::uint32_t> TakeEndedRun(std::uint32_t runId) = 0;
 };
 
 }  // namespace kelvray

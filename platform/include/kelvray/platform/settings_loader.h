@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "kelvray/settings_file.h"
+#include "kelvray/settings_decoder.h"
+#include "kelvray/settings_reader.h"
 
 namespace kelvray {
 
@@ -17,8 +18,8 @@ struct LoadedSettings {
 // Opens fileName for reading only, existing only, others allowed to read but not to write
 // (CreateFileA with GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), reads it and closes it.
 // A file of UTF-8 text (see IsUtf8Text) or UTF-16 text (see ReadSettings) is converted to the
-// system's ANSI code page. Throws EInOutError for a failing open or read,
-// ESettingsEncodingError for a UTF-16 file that is not well-formed, and ESettingsCharacterError
+// system's ANSI code page. Throws InOutError for a failing open or read,
+// SettingsEncodingError for a UTF-16 file that is not well-formed, and SettingsCharacterError
 // for a line that the code page cannot hold, after closing what was opened; nothing is loaded
 // then.
 LoadedSettings LoadSettingsFile(const char* fileName);

@@ -1,11 +1,11 @@
-// Reading the settings file's six lines from a byte source (in the code page, UTF-8 or UTF-16),
-// its failure messages and the date stamp appended to the backup destination.
-#include "kelvray/settings_file.h"
+// Reading the settings file's six lines from a byte source (in the code page, UTF-8 or UTF-16):
+// the buffer over the source, a line reader for bytes and one for 16-bit units, and the messages
+// of a failing read.
+#include "kelvray/settings_reader.h"
 
 #include "kelvray/utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -202,9 +202,9 @@ class Utf16LineReader {
         const std::size_t ready = bytes_.Ready(kUnitSize);
         if (ready == 0) return false;
         if (ready < kUnitSize) {
-            throw ESettingsEncodingError(std::string(kSettingsFileName) + " starts with the " +
-                                         encoding_ +
-                                         " byte-order mark but holds an odd number of bytes");
+            throw SettingsEncodingError(std::string(kSettingsFileName) + " starts with the " +
+                                        encoding_ +
+                                        " byte-order mark but holds an odd number of bytes");
         }
         const auto first = static_cast<unsigned char>(bytes_.Unread()[0]);
         const auto second = static_cast<unsigned char>(bytes_.Unread()[1]);
@@ -213,10 +213,10 @@ class Utf16LineReader {
         return true;
     }
 
-    ESettingsEncodingError LoneSurrogate(int number) const {
-        return ESettingsEncodingError{"Line " + std::to_string(number) + " of " +
-                                      kSettingsFileName + " is not " + encoding_ +
-                                      " text: it holds half of a surrogate pair"};
+    SettingsEncodingError LoneSurrogate(int number) const {
+        return SettingsEncodingError{"Line " + std::to_string(number) + " of " + kSettingsFileName +
+                                     " is not " + encoding_ +
+                                     " text: it holds half of a surrogate pair"};
     }
 
     ByteBuffer& bytes_;
@@ -228,20 +228,17 @@ class Utf16LineReader {
 template <typename Reader>
 SettingsValues ReadLines(Reader&& reader) {
     SettingsValues values;
-    values.destinationBase = reader.ReadLine(1);
-    std::string* const laterLines[] = {&values.source, &values.backupTime, &values.shutdownTime,
-                                       &values.notShutdownAfter, &values.exitTime};
-    int number = 1;
-    for (std::string* line : laterLines) {
-        if (reader.AtEnd()) break;
-        *line = reader.ReadLine(++number);
+    int number = 0;
+    for (std::string SettingsValues::*line : kSettingsFileOrder) {
+        if (number != 0 && reader.AtEnd()) break;
+        values.*line = reader.ReadLine(++number);
     }
     return values;
 }
 
 }  // namespace
 
-EInOutError::EInOutError(int code) : std::runtime_error(InOutErrorMessage(code)), code_(code) {}
+InOutError::InOutError(int code) : std::runtime_error(InOutErrorMessage(code)), code_(code) {}
 
 std::string InOutErrorMessage(int code) {
     switch (code) {
@@ -270,66 +267,6 @@ SettingsValues ReadSettings(ByteSource& source) {
     }
     bytes.SkipMark(kUtf8ByteOrderMark);
     return ReadLines(ByteLineReader(bytes));
-}
-
-ESettingsCharacterError::ESettingsCharacterError(int line)
-    : std::runtime_error("Line " + std::to_string(line) + " of " + kSettingsFileName +
-                         " holds a character outside the system's code page"),
-      line_(line) {}
-
-namespace {
-
-bool HasByteAbove127(const std::string& value) {
-    return std::any_of(value.begin(), value.end(),
-                       [](char byte) { return static_cast<unsigned char>(byte) > 127; });
-}
-
-// The six values in file order, line 1 first.
-std::array<std::string*, 6> FileOrder(SettingsValues& values) {
-    return {&values.destinationBase, &values.source,           &values.backupTime,
-            &values.shutdownTime,    &values.notShutdownAfter, &values.exitTime};
-}
-
-}  // namespace
-
-bool IsUtf8Text(const SettingsValues& values) {
-    const std::string* const lines[] = {&values.destinationBase,  &values.source,
-                                        &values.backupTime,       &values.shutdownTime,
-                                        &values.notShutdownAfter, &values.exitTime};
-    bool anyAbove127 = false;
-    for (const std::string* line : lines) {
-        if (!IsValidUtf8(*line)) return false;
-        anyAbove127 = anyAbove127 || HasByteAbove127(*line);
-    }
-    return anyAbove127;
-}
-
-SettingsValues DecodeSettings(SettingsValues values, const CodePageConversion& convert) {
-    if (!IsUtf8Text(values)) return values;
-    int number = 0;
-    for (std::string* line : FileOrder(values)) {
-        ++number;
-        if (!HasByteAbove127(*line)) continue;
-        std::optional<std::string> converted = convert(*line);
-        if (!converted) throw ESettingsCharacterError(number);
-        *line = std::move(*converted);
-    }
-    return values;
-}
-
-std::string DateStamp(int year, int month, int day) {
-    // Written by hand: std::snprintf would link the C library's whole formatter, floating
-    // point included, into the program for these eight digits.
-    std::string stamp;
-    const auto appendPadded = [&stamp](int value, std::size_t width) {
-        const std::string digits = std::to_string(value);
-        if (digits.size() < width) stamp.append(width - digits.size(), '0');
-        stamp += digits;
-    };
-    appendPadded(year, 4);
-    appendPadded(month, 2);
-    appendPadded(day, 2);
-    return stamp;
 }
 
 }  // namespace kelvray
