@@ -4,6 +4,8 @@
 #include "control_factory.h"
 #include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
+#include "kelvray/platform/system_message.h"
+#include "kelvray/power_off_text.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
@@ -84,7 +86,11 @@ void MainWindow::OnHide() {
 
 void MainWindow::OnShutdownTimeDoubleClick() {
     if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
-    powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
+    // The user who asked is there: a refusal is said at once, each time.
+    const std::uint32_t refusal = powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
+    if (refusal != 0)
+        application_.ShowFailure(ReportChannel::General,
+                                 PowerOffRefusedText(SystemErrorMessage(refusal)));
 }
 
 void MainWindow::OnShutdownCheck() {
@@ -94,8 +100,18 @@ void MainWindow::OnShutdownCheck() {
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
-        powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
+        ReportRefusedPowerOff(powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason));
     }
+}
+
+void MainWindow::ReportRefusedPowerOff(std::uint32_t refusal) {
+    // The check asks again at every tick, and a refusal that stands would be said every five
+    // minutes: once a day is enough to tell the user, who left the PC to power itself off.
+    if (refusal == 0 || powerOffRefusedToday_) return;
+    powerOffRefusedToday_ = true;
+    notificationIcon_.SetTip(TipText());
+    application_.ShowFailure(kShutdownCheckChannel,
+                             PowerOffRefusedText(SystemErrorMessage(refusal)));
 }
 
 void MainWindow::OnExitCheck() {

@@ -24,6 +24,7 @@
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/platform/timers.h"
+#include "kelvray/power_off_text.h"
 #include "backup_runs.h"
 #include "check_timers.h"
 #include "control_factory.h"
@@ -85,6 +86,9 @@ class MainWindow : public WindowBase<MainWindow> {
   private:
     friend class WindowBase<MainWindow>;
 
+    // The shutdown check reports a power-off that Windows refused on its own channel.
+    static constexpr ReportChannel kShutdownCheckChannel =
+        CheckOfTimer(kChecks, kShutdownCheckTimer).channel;
     // The backup check also reports what goes wrong with the run it started, on its own channel.
     static constexpr ReportChannel kBackupCheckChannel =
         CheckOfTimer(kChecks, kBackupCheckTimer).channel;
@@ -120,6 +124,9 @@ class MainWindow : public WindowBase<MainWindow> {
     bool OnSysCommand(WPARAM wParam);
     void OnDpiChanged(int dpi, const RECT& suggested);
     void OnPowerBroadcast(WPARAM event);
+    // A scheduled power-off that Windows refused (`refusal` its error, 0 when it accepted): said
+    // once a day, in the shutdown check's report and in the icon's tip.
+    void ReportRefusedPowerOff(std::uint32_t refusal);
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {
@@ -129,7 +136,11 @@ class MainWindow : public WindowBase<MainWindow> {
 
     // The status line, and the icon's tip that follows it.
     void SetStatus(BackupStatus status, TimeOfDay time);
-    std::string TipText() const { return NotificationTipText(application_.Title(), status_); }
+    std::string TipText() const {
+        return NotificationTipText(application_.Title(), powerOffRefusedToday_
+                                                             ? PowerOffRefusedTipStatus(status_)
+                                                             : status_);
+    }
     // At the date change: the destination's stamp renewed, the backup check on again, and the
     // status line cleared.
     void RenewDay();
@@ -158,6 +169,7 @@ class MainWindow : public WindowBase<MainWindow> {
     // same reading, also when the tick straddles midnight.
     LocalDateTime tickClock_;
     std::string status_;  // the status line's text; empty until a backup or a missed window
+    bool powerOffRefusedToday_ = false;  // the shutdown check's power-off refused and said today
     NotificationIcon notificationIcon_;
     MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};

@@ -86,8 +86,10 @@ void MainWindow::RenewDay() {
     if (!renewal) return;
     if (renewal->destination)
         SetWindowTextA(controls_.destinationField, renewal->destination->c_str());
-    // Yesterday's outcome does not describe today.
+    // Yesterday's outcome does not describe today; a power-off refused on the new day is said
+    // again.
     status_.clear();
+    powerOffRefusedToday_ = false;
     look_.SetStatus(controls_.statusLine, true, status_);
     notificationIcon_.SetTip(TipText());
 }

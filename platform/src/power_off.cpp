@@ -43,13 +43,15 @@ void EnableShutdownPrivilege(PowerOffCalls& system) {
 
 }  // namespace
 
-bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls) {
+std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls) {
     EnableShutdownPrivilege(calls);
     // No machine name: this computer; no message: nothing is shown before the power-off.
     if (calls.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds, kForcedShutdownFlags,
                               reason) == 0) {
-        return true;
+        return 0;
     }
+    // Whatever InitiateShutdownW refused for, ExitWindowsEx may still be allowed: it is asked after
+    // any error, and its answer is the one that counts.
     return calls.RequestExitWindows(flags, reason);
 }
 

@@ -25,13 +25,19 @@ static_assert(kTokenAdjustPrivileges == TOKEN_ADJUST_PRIVILEGES && kTokenQuery =
 static_assert(kSePrivilegeEnabled == SE_PRIVILEGE_ENABLED);
 static_assert(kEwxForce == EWX_FORCE && kEwxPowerOff == EWX_POWEROFF);
 static_assert(kShutdownForceOthers == SHUTDOWN_FORCE_OTHERS &&
-              kShutdownForceSelf == SHUTDOWN_FORCE_SELF && kShutdownPowerOff == SHUTDOWN_POWEROFF);
+              kShutdownForceSelf == SHUTDOWN_FORCE_SELF && kShutdownPowerOff == SHUTDOWN_POWEROFF &&
+              kShutdownGraceOverride == SHUTDOWN_GRACE_OVERRIDE);
 static_assert(kShutdownCallMissing == ERROR_PROC_NOT_FOUND);
 static_assert(kShtdnReasonMajorOther == SHTDN_REASON_MAJOR_OTHER &&
               kShtdnReasonMinorOther == SHTDN_REASON_MINOR_OTHER &&
               kShtdnReasonFlagPlanned == SHTDN_REASON_FLAG_PLANNED);
 
 }  // namespace
+
+InitiateShutdownFunction LookUpInitiateShutdown() {
+    // advapi32 is loaded already for the privilege steps.
+    return LoadedSystemFunction<InitiateShutdownFunction>("advapi32.dll", "InitiateShutdownW");
+}
 
 bool WindowsPowerOffCalls::OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) {
     HANDLE handle = nullptr;
@@ -65,19 +71,18 @@ std::uint32_t WindowsPowerOffCalls::RequestShutdown(const wchar_t* machineName,
                                                     const wchar_t* message,
                                                     std::uint32_t gracePeriod, std::uint32_t flags,
                                                     std::uint32_t reason) {
-    // InitiateShutdownW is there from Windows Vista on; advapi32 is loaded already for the
-    // privilege steps.
-    using InitiateShutdownFunction = DWORD(WINAPI*)(LPWSTR, LPWSTR, DWORD, DWORD, DWORD);
-    const auto initiateShutdown =
-        LoadedSystemFunction<InitiateShutdownFunction>("advapi32.dll", "InitiateShutdownW");
+    const InitiateShutdownFunction initiateShutdown = lookUpInitiateShutdown_();
     if (!initiateShutdown) return kShutdownCallMissing;
     // Windows takes the texts through non-const pointers but only reads them.
     return initiateShutdown(const_cast<LPWSTR>(machineName), const_cast<LPWSTR>(message),
                             gracePeriod, flags, reason);
 }
 
-bool WindowsPowerOffCalls::RequestExitWindows(std::uint32_t flags, std::uint32_t reason) {
-    return ::ExitWindowsEx(flags, reason) != FALSE;
+std::uint32_t WindowsPowerOffCalls::RequestExitWindows(std::uint32_t flags, std::uint32_t reason) {
+    if (::ExitWindowsEx(flags, reason)) return 0;
+    const DWORD error = ::GetLastError();
+    // A refusal must not read as an acceptance, also where Windows left no error behind.
+    return error != ERROR_SUCCESS ? error : ERROR_FUNCTION_FAILED;
 }
 
 }  // namespace kelvray

@@ -2,8 +2,10 @@
 // takes every process with it, so the verdict is left to the script that watches from Linux
 // (power_off_session.sh). Each step is a run of its own; the stand-in archiver's steps work in
 // the current directory, which the scripts make kelvray's folder.
-//   power_off_driver sentinel SECONDS   a windowed program that only waits; exits 3 when its time
-//                                       runs out, so an earlier end came from outside
+//   power_off_driver sentinel SECONDS   a windowed program that only waits, and refuses to end the
+//                                       session as a program with unsaved work does, so that only
+//                                       a forced power-off ends it; exits 3 when its time runs
+//                                       out, so an earlier end came from outside
 //   power_off_driver answer ANSWER      a double-click on the shutdown time, the question answered
 //                                       with enter, escape, close or alt-f4; for every answer but
 //                                       Yes (enter), kelvray must go on answering
@@ -36,9 +38,16 @@ using namespace kelvray::e2e;
 
 constexpr Milliseconds kArchiverDeadline{20000};
 
+// Wine ends the session of a forced ExitWindowsEx without asking; an unforced one asks every
+// window first and ends nothing once one of them says no.
+LRESULT CALLBACK RefuseToEndSession(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUERYENDSESSION) return FALSE;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 int RunSentinel(const std::string& seconds) {
     WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = RefuseToEndSession;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = kSentinelClass;
     RegisterClassA(&windowClass);

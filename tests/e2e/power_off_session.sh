@@ -5,8 +5,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/throwaway_prefix.sh"
 
 # start_session NAME BACKUP_TIME: kelvray started in the fresh folder $work/NAME with its own
 # dbackcfg.txt (destination and source in that folder, the backup time given, no power-off, no
-# exit time), and a sentinel program beside it in the same session. The driver's steps run in
-# that folder.
+# exit time), and a sentinel program beside it in the same session, which refuses to end the
+# session as a program with unsaved work does: only a forced power-off ends it. The driver's steps
+# run in that folder.
 start_session() {
     session=$work/$1
     mkdir "$session"

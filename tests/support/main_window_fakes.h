@@ -59,16 +59,13 @@ class RecordingShell : public NotificationIconShell {
 class RecordingPowerOff : public PowerOff {
   public:
     // As under Wine unless a test says otherwise: the forced request not implemented, the
-    // fallback refused.
-    RecordingPowerOff() {
-        calls.initiateShutdownAnswer = kCallNotImplemented;
-        calls.exitAccepted = false;
-    }
-    bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
+    // fallback accepted (Wine ends the session), so that nothing is reported.
+    RecordingPowerOff() { calls.initiateShutdownAnswer = kCallNotImplemented; }
+    std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
         calls.calls.clear();
-        const bool accepted = kelvray::PowerOffComputer(flags, reason, calls);
+        const std::uint32_t refusal = kelvray::PowerOffComputer(flags, reason, calls);
         requests.push_back(calls.calls);
-        return accepted;
+        return refusal;
     }
     RecordingPowerOffCalls calls;
     std::vector<std::vector<std::string>> requests;

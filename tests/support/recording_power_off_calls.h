@@ -16,7 +16,8 @@ class RecordingPowerOffCalls final : public PowerOffCalls {
     bool lookupSucceeds = true;
     // What InitiateShutdownW answers: 0 when it accepts the request.
     std::uint32_t initiateShutdownAnswer = 0;
-    bool exitAccepted = true;
+    // What ExitWindowsEx answers: 0 when it accepts the request, else the error it leaves.
+    std::uint32_t exitWindowsAnswer = 0;
     std::vector<std::string> calls;
 
     static TokenHandle Token() { return reinterpret_cast<TokenHandle>(0x4c); }
@@ -67,9 +68,9 @@ class RecordingPowerOffCalls final : public PowerOffCalls {
         return initiateShutdownAnswer;
     }
 
-    bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
+    std::uint32_t RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
         calls.push_back("RequestExitWindows(" + Hex(flags) + ", " + Hex(reason) + ")");
-        return exitAccepted;
+        return exitWindowsAnswer;
     }
 
   private:
@@ -97,7 +98,8 @@ class RecordingPowerOffCalls final : public PowerOffCalls {
 // The lines of a power-off as Windows must get them, spelled out as the documentation gives the
 // values: the token opened with TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, the shutdown privilege
 // enabled, then InitiateShutdownW for this computer with no message, no grace period, and
-// SHUTDOWN_POWEROFF | SHUTDOWN_FORCE_SELF | SHUTDOWN_FORCE_OTHERS; ExitWindowsEx with
+// SHUTDOWN_POWEROFF | SHUTDOWN_FORCE_SELF | SHUTDOWN_FORCE_OTHERS | SHUTDOWN_GRACE_OVERRIDE
+// (0x8 | 0x2 | 0x1 | 0x20); ExitWindowsEx with
 // EWX_POWEROFF | EWX_FORCE. The reason is "Other (Planned)": SHTDN_REASON_MAJOR_OTHER |
 // SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED.
 inline const std::string kOpenTokenLine = "OpenOwnProcessToken(0x28)";
@@ -107,12 +109,17 @@ inline const std::string kAdjustLine =
     "previous=buffer, returnLength=0)";
 inline const std::string kCloseTokenLine = "CloseToken(token)";
 inline const std::string kForcedShutdownLine =
-    "InitiateShutdownW(machine=null, message=null, grace=0, flags=0xb, reason=0x80000000)";
+    "InitiateShutdownW(machine=null, message=null, grace=0, flags=0x2b, reason=0x80000000)";
 inline const std::string kExitWindowsLine = "RequestExitWindows(0xc, 0x80000000)";
 
 // InitiateShutdownW's answers that the tests give: ERROR_CALL_NOT_IMPLEMENTED (Wine's) and
-// ERROR_PROC_NOT_FOUND (the call missing).
+// ERROR_PROC_NOT_FOUND (the call missing); and the refusals that both calls may answer on a real
+// PC: a shutdown scheduled already, the right to shut down taken away by policy, and
+// ERROR_NOT_READY.
 inline constexpr std::uint32_t kCallNotImplemented = 120;
 inline constexpr std::uint32_t kProcedureNotFound = 127;
+inline constexpr std::uint32_t kShutdownIsScheduled = 1190;
+inline constexpr std::uint32_t kAccessDenied = 5;
+inline constexpr std::uint32_t kNotReady = 21;
 
 }  // namespace kelvray::test

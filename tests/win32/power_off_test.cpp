@@ -22,18 +22,18 @@ using test::kLookupLine;
 using test::kOpenTokenLine;
 using test::RecordingPowerOffCalls;
 
-// ERROR_ACCESS_DENIED: InitiateShutdownW refusing a request it has.
-constexpr std::uint32_t kAccessDenied = 5;
+using test::kAccessDenied;
+using test::kShutdownIsScheduled;
 
 struct PowerOffCase {
     const char* name;
     bool openSucceeds;
     bool lookupSucceeds;
     std::uint32_t initiateShutdownAnswer;
-    bool exitAccepted;
+    std::uint32_t exitWindowsAnswer;
     std::uint32_t flags;
     std::vector<std::string> expectedCalls;
-    bool expectedResult;
+    std::uint32_t expectedResult;  // 0: accepted
 };
 
 void PrintTo(const PowerOffCase& c, std::ostream* os) {
@@ -48,7 +48,7 @@ TEST_P(PowerOffComputerSteps, MakesTheExpectedCallsInOrder) {
     system.openSucceeds = c.openSucceeds;
     system.lookupSucceeds = c.lookupSucceeds;
     system.initiateShutdownAnswer = c.initiateShutdownAnswer;
-    system.exitAccepted = c.exitAccepted;
+    system.exitWindowsAnswer = c.exitWindowsAnswer;
 
     EXPECT_EQ(PowerOffComputer(c.flags, kPowerOffReason, system), c.expectedResult);
     EXPECT_EQ(system.calls, c.expectedCalls);
@@ -59,62 +59,72 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      true,
      0,
-     true,
+     0,
      kPowerOffFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine},
-     true},
+     0},
     {"ForcedShutdownNotImplementedFallsBackToExitWindows",
      true,
      true,
      test::kCallNotImplemented,
-     true,
+     0,
      kPowerOffFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
-     true},
+     0},
     {"ForcedShutdownMissingFallsBackToExitWindows",
      true,
      true,
      test::kProcedureNotFound,
-     true,
+     0,
      kPowerOffFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
-     true},
+     0},
     {"BothRefused",
      true,
      true,
      kAccessDenied,
-     false,
+     kAccessDenied,
      kPowerOffFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
-     false},
+     kAccessDenied},
+    // Both refused: ExitWindowsEx's error is the one said, whatever InitiateShutdownW's was.
+    {"BothRefusedWithDifferentErrors",
+     true,
+     true,
+     kShutdownIsScheduled,
+     kAccessDenied,
+     kPowerOffFlags,
+     {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
+      kExitWindowsLine},
+     kAccessDenied},
     {"OpenFailsStillRequests",
      false,
      true,
      0,
-     true,
+     0,
      kPowerOffFlags,
      {kOpenTokenLine, kForcedShutdownLine},
-     true},
+     0},
     {"LookupFailsClosesTokenAndRequests",
      true,
      false,
      0,
-     true,
+     0,
      kPowerOffFlags,
      {kOpenTokenLine, kLookupLine, kCloseTokenLine, kForcedShutdownLine},
-     true},
+     0},
     // The flags given are ExitWindowsEx's; the forced request's own stay as they are.
     {"FlagsGoUnchangedToExitWindowsOnly",
      false,
      true,
      test::kCallNotImplemented,
-     true,
+     0,
      kEwxPowerOff,
      {kOpenTokenLine, kForcedShutdownLine, "RequestExitWindows(0x8, 0x80000000)"},
-     true},
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PowerOffComputerSteps, testing::ValuesIn(kPowerOffCases),
@@ -124,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerOffComputerSteps, testing::ValuesIn(kPowerO
 
 TEST(PowerOffComputer, EveryCallGoesThroughAllStepsAgain) {
     RecordingPowerOffCalls system;
-    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system));
-    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system));
+    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
+    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
     const std::vector<std::string> once = {kOpenTokenLine, kLookupLine, kAdjustLine,
                                            kCloseTokenLine, kForcedShutdownLine};
     std::vector<std::string> twice = once;
@@ -137,12 +147,13 @@ TEST(PowerOffComputer, ReasonGoesUnchangedToBothRequests) {
     RecordingPowerOffCalls system;
     system.openSucceeds = false;
     system.initiateShutdownAnswer = test::kCallNotImplemented;
-    EXPECT_TRUE(PowerOffComputer(kPowerOffFlags, 0x00050013u, system));
-    EXPECT_EQ(system.calls, (std::vector<std::string>{
-                                kOpenTokenLine,
-                                "InitiateShutdownW(machine=null, message=null, grace=0, flags=0xb, "
-                                "reason=0x50013)",
-                                "RequestExitWindows(0xc, 0x50013)"}));
+    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, 0x00050013u, system), 0u);
+    EXPECT_EQ(system.calls,
+              (std::vector<std::string>{
+                  kOpenTokenLine,
+                  "InitiateShutdownW(machine=null, message=null, grace=0, flags=0x2b, "
+                  "reason=0x50013)",
+                  "RequestExitWindows(0xc, 0x50013)"}));
 }
 
 // InitiateShutdownW is found where Windows has it. The request here is one that Windows refuses
@@ -150,11 +161,39 @@ TEST(PowerOffComputer, ReasonGoesUnchangedToBothRequests) {
 // SHUTDOWN_GRACE_OVERRIDE), and Wine answers every request with ERROR_CALL_NOT_IMPLEMENTED: what
 // matters is that the answer is not the missing call's.
 TEST(WindowsPowerOffCalls, FindsInitiateShutdown) {
-    constexpr std::uint32_t kShutdownGraceOverride = 0x20;
     constexpr std::uint32_t kGracePeriodBeyondAnyLimit = 0xFFFFFFFF;
     WindowsPowerOffCalls system;
     EXPECT_NE(system.RequestShutdown(nullptr, nullptr, kGracePeriodBeyondAnyLimit,
                                      kShutdownGraceOverride, kPowerOffReason),
+              kShutdownCallMissing);
+}
+
+// A stand-in for the looked-up InitiateShutdownW, which writes down what it was handed in the
+// recording fake's words and accepts, so that nothing more is asked of Windows.
+RecordingPowerOffCalls* initiateShutdownRecorder = nullptr;
+
+DWORD WINAPI RecordInitiateShutdown(LPWSTR machineName, LPWSTR message, DWORD gracePeriod,
+                                    DWORD flags, DWORD reason) {
+    return initiateShutdownRecorder->RequestShutdown(machineName, message, gracePeriod, flags,
+                                                     reason);
+}
+
+// Wine's InitiateShutdownW refuses every request, so no run under Wine sees what the real calls
+// hand it: the power-off through the real calls, with the recording stand-in found in its place.
+TEST(WindowsPowerOffCalls, HandsInitiateShutdownItsArgumentsInWindowsOrder) {
+    RecordingPowerOffCalls recorder;
+    initiateShutdownRecorder = &recorder;
+    WindowsPowerOffCalls system(
+        [] { return static_cast<InitiateShutdownFunction>(&RecordInitiateShutdown); });
+    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{kForcedShutdownLine});
+    initiateShutdownRecorder = nullptr;
+}
+
+TEST(WindowsPowerOffCalls, AnswersTheMissingCallWhereWindowsLacksInitiateShutdown) {
+    WindowsPowerOffCalls system([]() -> InitiateShutdownFunction { return nullptr; });
+    EXPECT_EQ(system.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds,
+                                     kForcedShutdownFlags, kPowerOffReason),
               kShutdownCallMissing);
 }
 

@@ -12,12 +12,15 @@ inline constexpr std::uint32_t kEwxPowerOff = 8;
 inline constexpr std::uint32_t kPowerOffFlags = kEwxPowerOff | kEwxForce;
 // ExitWindowsEx's EWX_FORCE does nothing where Terminal Services runs, as on every supported
 // Windows, so a program with unsaved work could hold the power-off. InitiateShutdownW forces
-// the program's own session and every other one; it is asked first, with no grace period.
+// the program's own session and every other one; it is asked first, with no grace period. A
+// shutdown already scheduled (shutdown /s /t 3600, say) makes it refuse unless the grace period
+// is overridden; the override wants a grace period of 0, which this one is.
 inline constexpr std::uint32_t kShutdownForceOthers = 0x1;
 inline constexpr std::uint32_t kShutdownForceSelf = 0x2;
 inline constexpr std::uint32_t kShutdownPowerOff = 0x8;
+inline constexpr std::uint32_t kShutdownGraceOverride = 0x20;
 inline constexpr std::uint32_t kForcedShutdownFlags =
-    kShutdownPowerOff | kShutdownForceSelf | kShutdownForceOthers;
+    kShutdownPowerOff | kShutdownForceSelf | kShutdownForceOthers | kShutdownGraceOverride;
 inline constexpr std::uint32_t kShutdownGracePeriodSeconds = 0;
 // What RequestShutdown answers where this Windows has no such call (ERROR_PROC_NOT_FOUND).
 inline constexpr std::uint32_t kShutdownCallMissing = 127;
@@ -69,22 +72,23 @@ class PowerOffCalls {
     virtual std::uint32_t RequestShutdown(const wchar_t* machineName, const wchar_t* message,
                                           std::uint32_t gracePeriod, std::uint32_t flags,
                                           std::uint32_t reason) = 0;
-    // ExitWindowsEx(flags, reason); true when Windows accepted the request.
-    virtual bool RequestExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
+    // ExitWindowsEx(flags, reason); 0 when Windows accepted the request, else the error that
+    // GetLastError gives (never 0).
+    virtual std::uint32_t RequestExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
 };
 
 // Enables the shutdown privilege (skipping what follows a failing open or lookup), then asks
 // InitiateShutdownW for the forced power-off of this computer with the reason; only where that
-// call is missing or refuses, requests ExitWindowsEx with flags and reason unchanged. True when
-// Windows accepted either request.
-bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls);
+// call is missing or refuses, requests ExitWindowsEx with flags and reason unchanged. 0 when
+// Windows accepted either request; where both refused, ExitWindowsEx's error, Windows' last word.
+std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls);
 
 // What the main window asks for: the computer powered off, with these flags and this reason.
-// True when Windows accepted the request.
+// 0 when Windows accepted the request, else the error with which it refused.
 class PowerOff {
   public:
     virtual ~PowerOff() = default;
-    virtual bool PowerOffComputer(std::uint32_t flags, std::uint32_t reason) = 0;
+    virtual std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason) = 0;
 };
 
 }  // namespace kelvray
