@@ -12,7 +12,7 @@
 #include "kelvray/settings_values.h"
 #include "kelvray/platform/archiver.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/platform/destination_drive.h"
+#include "kelvray/platform/windows_destination_drives.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/failure_text.h"

@@ -105,10 +105,14 @@ ClaimNames ClaimNamesOf(const std::string& fullPath) {
         hash *= 1099511628211ULL;
     }
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string name = "kelvray-settings-0000000000000000";
-    for (std::size_t i = name.size(); hash != 0; hash >>= 4) name[--i] = kDigits[hash & 0xF];
-    // A mutex may stand in the global namespace without a privilege; a section may not.
-    return {"Global\\" + name, "Local\\" + name};
+    std::string hashText = "0000000000000000";
+    for (std::size_t i = hashText.size(); hash != 0; hash >>= 4)
+        hashText[--i] = kDigits[hash & 0xF];
+    // A mutex may stand in the global namespace without a privilege; a section may not. Each has a
+    // name of its own: in session 0 the local namespace is the global one itself, where mutexes
+    // and sections share their names, so one name for both would keep a copy there from its
+    // mutex.
+    return {"Global\\kelvray-claim-" + hashText, "Local\\kelvray-record-" + hashText};
 }
 
 ClaimNames ClaimNamesFor(const char* settingsFile) {
@@ -124,11 +128,12 @@ SettingsFileClaim::SettingsFileClaim(const char* settingsFile, ClaimObjects& obj
     const ClaimObjects::Made section =
         objects.MakeSection(names.section, security.Attributes(), sizeof(ClaimRecord));
     mapping_.reset(section.handle);
-    if (!mapping_ && section.error == ERROR_ACCESS_DENIED) {
+    if (!mapping_ &&
+        (section.error == ERROR_ACCESS_DENIED || section.error == ERROR_INVALID_HANDLE)) {
         // The name is there but this copy may not write to it: another copy of this session
         // holds it, one that runs with other rights (elevated, or made before its security was
-        // set). It is asked to show itself where the record can be read; this copy never runs
-        // beside it.
+        // set), or an object of another kind holds the name. It is asked to show itself where
+        // the record can be read; this copy never runs beside it.
         holder_ = Holder::CopyInThisSession;
         mapping_.reset(objects.OpenSectionForReading(names.section));
         if (mapping_) {
@@ -151,7 +156,10 @@ SettingsFileClaim::SettingsFileClaim(const char* settingsFile, ClaimObjects& obj
     // holder's session.
     const ClaimObjects::Made mutex = objects.MakeMutex(names.mutex, security.Attributes());
     mutex_.reset(mutex.handle);
-    if (mutex.error == ERROR_ALREADY_EXISTS || (!mutex_ && mutex.error == ERROR_ACCESS_DENIED)) {
+    // ERROR_INVALID_HANDLE: an object of another kind holds the name (mutexes and sections share
+    // one namespace). The name is taken all the same, and a copy without its claim never runs.
+    if (mutex.error == ERROR_ALREADY_EXISTS ||
+        (!mutex_ && (mutex.error == ERROR_ACCESS_DENIED || mutex.error == ERROR_INVALID_HANDLE))) {
         holder_ = Holder::CopyInAnotherSession;
         return;
     }

@@ -23,8 +23,8 @@ struct ClaimRecord {
 // The names of a settings file's claim: the mutex that carries it across sessions, and the
 // session's own section that holds the record.
 struct ClaimNames {
-    std::string mutex;    // "Global\..."
-    std::string section;  // "Local\..."
+    std::string mutex;    // "Global\kelvray-claim-" and the path's hash
+    std::string section;  // "Local\kelvray-record-" and the same hash
 };
 
 // The named objects of a claim, made through these calls so that a test can answer for Windows.

@@ -1,7 +1,9 @@
 // The texts of a backup's outcome: the status line, the icon's tip, and the failure report's
-// texts for a scheduled backup, with the word on a destination drive that is not there.
+// texts for a scheduled backup, with the word on the destination's drive: not there, or how much
+// room it has left.
 #include "kelvray/archiver_outcome.h"
 
+#include <iterator>
 #include <string>
 
 #include "kelvray/backup_command.h"
@@ -75,9 +77,52 @@ std::string MissingDriveFailureText(std::string_view failure, char drive, bool e
     if (elevated) {
         text.append(
             " A program run as administrator does not see the drives that the user mapped; a "
-            "\\\\server\\share\\ path works for both.");
+            "\\\\server\\share\\ path usually works for both.");
     }
     return text;
+}
+
+std::optional<std::string> DestinationRoot(std::string_view destination) {
+    if (const std::optional<char> drive = DestinationDriveLetter(destination))
+        return std::string{*drive, ':', '\\'};
+    // A share's root is its server and its name: "\\\\server\\share\\". The "\\\\?\\" and "\\\\.\\"
+    // forms name devices, not shares.
+    if (destination.substr(0, 2) != "\\\\") return std::nullopt;
+    const std::size_t serverEnd = destination.find('\\', 2);
+    if (serverEnd == std::string_view::npos || serverEnd == 2) return std::nullopt;
+    const std::string_view server = destination.substr(2, serverEnd - 2);
+    if (server == "?" || server == ".") return std::nullopt;
+    const std::size_t shareEnd = destination.find('\\', serverEnd + 1);
+    const std::string_view share = destination.substr(
+        serverEnd + 1, shareEnd == std::string_view::npos ? shareEnd : shareEnd - serverEnd - 1);
+    if (share.empty()) return std::nullopt;
+    return std::string("\\\\").append(server).append(1, '\\').append(share).append(1, '\\');
+}
+
+std::string ByteSizeText(std::uint64_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+    std::size_t unit = 0;
+    std::uint64_t divisor = 1024;
+    while (unit + 1 < std::size(kUnits) && bytes / divisor >= 1024) {
+        divisor *= 1024;
+        ++unit;
+    }
+    const std::uint64_t whole = bytes / divisor;
+    std::string text = std::to_string(whole);
+    if (whole < 10) {
+        // The remainder is below 2^40, so ten times it cannot overflow.
+        const std::uint64_t tenths = bytes % divisor * 10 / divisor;
+        if (tenths != 0) text.append(1, '.').append(std::to_string(tenths));
+    }
+    return text.append(1, ' ').append(kUnits[unit]);
+}
+
+std::string FreeSpaceFailureText(std::string_view failure, std::string_view root,
+                                 std::uint64_t freeBytes) {
+    std::string text = FailureReportText(failure);
+    text.append(1, ' ').append(root).append(" has ").append(ByteSizeText(freeBytes));
+    return text.append(" free.");
 }
 
 std::string BackupStatusText(BackupStatus status, std::string_view longTime) {

@@ -1,6 +1,8 @@
-// A failed scheduled backup whose destination's drive is not there: the report names the drive,
-// and an elevated copy says why it may not see a drive that the user mapped. "Backup now" says no
-// more than its status line.
+// A failed scheduled backup and its destination's drive: where the drive is not there the report
+// names it, and an elevated copy says why it may not see a drive that the user mapped; where the
+// drive or share answers, the report says how much room it has left. "Backup now" says no more
+// than its status line.
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ constexpr const char* kExitCodeTwo = "The archiver 7z.exe ended with exit code 2
 constexpr const char* kDriveQMissing = " The destination's drive Q: is not there.";
 constexpr const char* kElevatedWord =
     " A program run as administrator does not see the drives that the user mapped; a "
-    "\\\\server\\share\\ path works for both.";
+    "\\\\server\\share\\ path usually works for both.";
 
 struct MissingDriveCase {
     const char* name;
@@ -54,6 +56,52 @@ TEST_P(MissingDriveTest, ScheduledBackupEndsWithExitCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(Destinations, MissingDriveTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FreeSpaceCase {
+    const char* name;
+    const char* destination;
+    const char* root;  // the root that answers, or null where none does
+    std::uint64_t freeBytes;
+    std::string report;
+};
+
+void PrintTo(const FreeSpaceCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+
+const FreeSpaceCase kFreeSpaceCases[] = {
+    {"FullDiskInBytes", "d:\\Backup\\work-20261215", "D:\\", 512,
+     std::string(kExitCodeTwo) + " D:\\ has 512 bytes free."},
+    {"Megabytes", "D:\\Backup\\work-20261215", "D:\\", 212 * kMegabyte + 5000,
+     std::string(kExitCodeTwo) + " D:\\ has 212 MB free."},
+    {"Gigabytes", "E:\\work-20261215", "E:\\", 1536 * kMegabyte,
+     std::string(kExitCodeTwo) + " E:\\ has 1.5 GB free."},
+    {"Share", "\\\\nas\\backup\\kelvray\\work-20261215", "\\\\nas\\backup\\", 40 * kMegabyte,
+     std::string(kExitCodeTwo) + " \\\\nas\\backup\\ has 40 MB free."},
+    // The drive or share does not answer (a share that is offline, a disc drive without a disc).
+    {"DriveDoesNotAnswer", "D:\\Backup\\work-20261215", nullptr, 0, kExitCodeTwo},
+    {"ShareDoesNotAnswer", "\\\\nas\\backup\\work-20261215", nullptr, 0, kExitCodeTwo},
+    // A relative destination has no root of its own to ask.
+    {"RelativeDestination", "Backup\\work-20261215", nullptr, 0, kExitCodeTwo},
+};
+
+class FreeSpaceTest : public test::MainWindowFixture,
+                      public ::testing::WithParamInterface<FreeSpaceCase> {};
+
+TEST_P(FreeSpaceTest, ScheduledBackupEndingWithExitCodeTwoNamesTheRoomLeft) {
+    const FreeSpaceCase& row = GetParam();
+    test::ReportCatcher reports;
+    if (row.root) drives_.freeBytes[row.root] = row.freeBytes;
+    SetText(kIdDestinationField, row.destination);
+    EndAt(ScheduledRun(), 2, 12, 1, 0);
+    EXPECT_EQ(reports.Texts(), std::vector<std::string>{row.report});
+    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:01:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, FreeSpaceTest, ::testing::ValuesIn(kFreeSpaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using MissingDriveOtherTest = test::MainWindowFixture;
 
 TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheDriveToo) {
@@ -68,6 +116,30 @@ TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheDriveToo) {
     EXPECT_NE(report.find(std::string(".") + kDriveQMissing), std::string::npos) << report;
 }
 
+// A drive that is not there is not asked for its room: the sentence on the missing drive says it.
+TEST_F(MissingDriveOtherTest, MissingDriveIsNotAskedForItsRoom) {
+    test::ReportCatcher reports;
+    drives_.missingDrives = "Q";
+    drives_.freeBytes["Q:\\"] = 0;
+    SetText(kIdDestinationField, "Q:\\backup\\20261215");
+    EndAt(ScheduledRun(), 2, 12, 1, 0);
+    EXPECT_EQ(reports.Texts(),
+              std::vector<std::string>{std::string(kExitCodeTwo) + kDriveQMissing});
+    EXPECT_EQ(drives_.questions, (std::vector<std::string>{"root Q", "elevated"}));
+}
+
+TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheRoomLeftToo) {
+    test::ReportCatcher reports;
+    drives_.freeBytes["D:\\"] = 3 * kMegabyte;
+    archiver_.launchError = ERROR_FILE_NOT_FOUND;
+    SetText(kIdDestinationField, "D:\\backup\\20261215");
+    ScheduledRun();
+    ASSERT_EQ(reports.Texts().size(), 1u);
+    const std::string& report = reports.Texts().front();
+    EXPECT_EQ(report.rfind("The archiver 7z.exe could not be started: ", 0), 0u) << report;
+    EXPECT_NE(report.find(". D:\\ has 3 MB free."), std::string::npos) << report;
+}
+
 TEST_F(MissingDriveOtherTest, BackupNowSaysNoMoreThanItsStatusLine) {
     test::ReportCatcher reports;
     drives_.missingDrives = "Q";
@@ -75,6 +147,11 @@ TEST_F(MissingDriveOtherTest, BackupNowSaysNoMoreThanItsStatusLine) {
     SetText(kIdDestinationField, "Q:\\backup\\20261215");
     EndAt(ManualRun(), 2, 12, 1, 0);
     EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:01:00");
+    // Nor on a full disk.
+    SetText(kIdDestinationField, "D:\\backup\\20261215");
+    drives_.freeBytes["D:\\"] = 0;
+    EndAt(ManualRun(), 2, 12, 2, 0);
+    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:02:00");
     EXPECT_TRUE(reports.Texts().empty());
     EXPECT_TRUE(drives_.questions.empty()) << drives_.questions.front();
 }

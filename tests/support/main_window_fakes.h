@@ -146,19 +146,26 @@ class RecordingTimers : public Timers {
     std::vector<std::string> calls;
 };
 
-// Drives that are there unless the test names them missing, and a process elevated or not; each
-// question is kept ("root Q", "elevated").
+// Drives that are there unless the test names them missing, with free space where the test gives
+// it, and a process elevated or not; each question is kept ("root Q", "free D:\", "elevated").
 class FixedDrives : public DestinationDrives {
   public:
     bool RootMissing(char drive) const override {
         questions.push_back(std::string("root ") + drive);
         return missingDrives.find(drive) != std::string::npos;
     }
+    std::optional<std::uint64_t> FreeBytes(const std::string& root) const override {
+        questions.push_back("free " + root);
+        const auto answer = freeBytes.find(root);
+        if (answer == freeBytes.end()) return std::nullopt;
+        return answer->second;
+    }
     bool Elevated() const override {
         questions.emplace_back("elevated");
         return elevated;
     }
     std::string missingDrives;  // the letters of the drives whose root is not there
+    std::map<std::string, std::uint64_t> freeBytes;  // by root; a root not here does not answer
     bool elevated = false;
     mutable std::vector<std::string> questions;
 };

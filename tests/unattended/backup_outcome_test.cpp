@@ -1,6 +1,7 @@
 // The scheduled backup's outcome, seen from outside: the status line as "Backup now" shows it,
-// one report that names the archiver and the reason when the run fails, and a logoff or
-// shutdown refused while the archiver runs.
+// one report that names the archiver and the reason when the run fails, with the room left on
+// the destination's drive, and a logoff or shutdown refused while the archiver runs.
+#include <regex>
 #include <string>
 
 #include "unattended_test.h"
@@ -52,6 +53,23 @@ std::string ExpectedReport(const OutcomeCase& row) {
     }
 }
 
+// The sentence that follows the failure: the room left on the root of the test folder's drive,
+// which Wine answers for (how much is free changes from run to run).
+::testing::AssertionResult IsFreeSpaceSentence(const std::string& text, const std::string& folder) {
+    if (folder.size() < 3 || folder[1] != ':' || folder[2] != '\\')
+        return ::testing::AssertionFailure() << "the test folder " << folder << " has no drive";
+    const std::regex kSize(R"([0-9]+(\.[1-9])? (bytes?|KB|MB|GB|TB))");
+    const std::string opening = " " + folder.substr(0, 3) + " has ";
+    const std::string closing = " free.";
+    if (text.size() > opening.size() + closing.size() && text.rfind(opening, 0) == 0 &&
+        text.compare(text.size() - closing.size(), closing.size(), closing) == 0 &&
+        std::regex_match(text.substr(opening.size(), text.size() - opening.size() - closing.size()),
+                         kSize))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" is not the room left on " << folder.substr(0, 3);
+}
+
 using BackupOutcomeTest = UnattendedTableTest<OutcomeCase>;
 
 TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
@@ -72,7 +90,9 @@ TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     const std::string expected = ExpectedReport(row);
     if (!expected.empty()) {
         const auto boxes = WaitForReports(program->ProcessId(), 1);
-        EXPECT_EQ(MessageBoxText(boxes[0]), expected);
+        const std::string report = MessageBoxText(boxes[0]);
+        EXPECT_EQ(report.substr(0, expected.size()), expected);
+        EXPECT_TRUE(IsFreeSpaceSentence(report.substr(expected.size()), folder.Path()));
         DismissReport(boxes[0]);
     } else {
         Settle();

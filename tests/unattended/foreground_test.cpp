@@ -220,6 +220,26 @@ TEST_F(SecondCopyTest, ClaimHeldInAnotherSessionIsReportedAndTheCopyEnds) {
         << "the copy did not end with exit code 0";
 }
 
+// The claim's global name held by a section, as a copy in session 0 would hold it if the claim's
+// two objects shared one name (there the local namespace is the global one): the name is taken,
+// so the new copy opens no window of its own; it says that another session holds the file.
+TEST_F(SecondCopyTest, ClaimsGlobalNameHeldAsASectionKeepsTheCopyFromRunning) {
+    folder.Write(kSettingsFile, IdleSettings());
+    const ClaimNames names = ClaimNamesFor(folder.At(kSettingsFile).c_str());
+    const HandleHolder standIn(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                  4096, names.mutex.c_str()));
+    ASSERT_TRUE(standIn) << names.mutex;
+
+    Kelvray copy(folder.Path());
+    const std::vector<HWND> reports = WaitForReports(copy.ProcessId(), 1);
+    EXPECT_EQ(MessageBoxText(reports.front()),
+              "kelvray already runs for this settings file in another session of this PC.");
+    EXPECT_TRUE(TopLevelWindows(copy.ProcessId(), "TMain").empty());
+    DismissReport(reports.front());
+    EXPECT_EQ(copy.WaitForExit(kWindowDeadline), std::optional<DWORD>(0))
+        << "the copy did not end with exit code 0";
+}
+
 TEST_F(SecondCopyTest, CopiesOnDifferentSettingsFilesRunSideBySide) {
     StartIdle();
     TestFolder otherFolder;

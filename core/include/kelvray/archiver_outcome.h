@@ -1,6 +1,6 @@
 // What the program says of a backup: the status line's texts, the notification icon's tip, and
 // what the failure report says of a scheduled backup that failed or had nothing to back up, with
-// a word on a destination drive that is not there.
+// a word on the destination's drive: not there, or how much room it has left.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,22 @@ std::optional<char> DestinationDriveLetter(std::string_view destination);
 // not there: the failure as the report shows it, then a sentence naming the drive. An elevated
 // program adds why it may not see a drive that the user sees, and what works for both.
 std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated);
+
+// The root of the drive or share that a destination lies on, as Windows asks for its free space:
+// "Q:\" for a destination "q:\Backup\...", "\\server\share\" for "\\server\share\Backup\...";
+// nothing for a relative path or a share without its name.
+std::optional<std::string> DestinationRoot(std::string_view destination);
+
+// A number of bytes as a user reads it: "1 byte", "512 bytes", then KB, MB, GB and TB of 1024
+// each, with one decimal below 10 where it is not 0. Rounded down, so that a nearly full disk
+// never reads as having more room than it has.
+std::string ByteSizeText(std::uint64_t bytes);
+
+// The failure report's text for a failure whose destination lies on `root`, which has
+// `freeBytes` left: the failure as the report shows it, then "D:\ has 212 MB free.", so that a
+// full disk is seen at once.
+std::string FreeSpaceFailureText(std::string_view failure, std::string_view root,
+                                 std::uint64_t freeBytes);
 
 // The status line: how the last backup went, or that today's window passed without one.
 enum class BackupStatus { Finished, Fail, Missed };
