@@ -171,6 +171,9 @@ TEST_F(PowerOffRefusalDayTest, TipShowsItWhileHiddenAndANewDaySaysItAgain) {
 
     clock_.now.day = 16;
     SetClock(11, 0, 0);
+    // No backup that day: with the backup check's timer left still, the day would look slept
+    // through, and the backup it owed would hold the power-off back.
+    SetText(kIdBackupTimeField, "MANUAL");
     Tick(kShutdownCheckTimer);  // before the shutdown time: the new day, and no request
     EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray");
     SetClock(12, 0, 0);
