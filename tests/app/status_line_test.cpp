@@ -72,6 +72,9 @@ struct StatusCase {
     int hour, minute, second, exitCode;
     const char* text;
 };
+void PrintTo(const StatusCase& row, std::ostream* out) {
+    *out << '"' << row.text << '"';
+}
 
 class StatusLineTest : public test::MainWindowFixture,
                        public ::testing::WithParamInterface<StatusCase> {
