@@ -26,16 +26,26 @@ class MainWindowLook {
 
     // The status line's text, in green (a finished backup) or red.
     void SetStatus(HWND statusLine, bool green, const std::string& text);
+    // The text centred in the band in the status font, or, where it is wider than the band, in
+    // the largest smaller size of that font that shows it whole.
     void DrawStatusLine(const DRAWITEMSTRUCT& item, const std::string& text) const;
     void DrawPicture(const DRAWITEMSTRUCT& item) const;
 
   private:
+    HFONT StatusFontFor(HDC dc, const std::string& text, int bandWidth) const;
+
     HINSTANCE instance_;
     COLORREF statusColour_;
     FontHolder windowFont_;
     FontHolder statusFont_;
     FontHolder oldWindowFont_;
     FontHolder oldStatusFont_;
+    int statusHeight_ = 0;  // the status font's character height at the window's DPI
+    // The smaller status font that the last text too wide for the band was drawn in, kept for
+    // the repaints of the same text in the same band; made again for another text or DPI.
+    mutable FontHolder fittedFont_;
+    mutable std::string fittedText_;
+    mutable int fittedWidth_ = 0;
     BrushHolder statusBrush_;
     BitmapHolder picture_;
     IconHolder bigIcon_;

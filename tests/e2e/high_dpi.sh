@@ -20,9 +20,15 @@ run_passing() {
 for dpi in 120 144; do
     throwaway_prefix "dpi-$dpi"
     "$KELVRAY_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
-    # The display's DPI is read when the session starts.
-    "$KELVRAY_WINESERVER" -k
-    "$KELVRAY_WINESERVER" -w
+    # The display's DPI is read when a session starts. The session that wrote it ends in order
+    # and wholly (its server and every process of it gone) before the tests' session starts,
+    # rather than killed in the middle of its own start with its processes still going away as
+    # the next session starts, after which a first start of kelvray.exe failed with error 1359.
+    end_session
+    start_session
+    # The session's first program waits for its boot to finish; here it also sees the DPI saved.
+    [[ $("$KELVRAY_WINE" reg query 'HKCU\Control Panel\Desktop' /v LogPixels) == *"$(printf '0x%x' "$dpi")"* ]] ||
+        fail "the DPI of $dpi was not saved"
     export KELVRAY_EXE=$kelvray_exe KELVRAY_E2E_EXPECT_DPI=$dpi
     run_passing "the rectangle test" "$tests_exe" \
         'MainWindowTest.OuterRectangleIsTheLayoutsScaledToTheDisplay' 1

@@ -1,0 +1,211 @@
+// The status line drawn as the window draws it, into a picture: a text that fits the band in the
+// status font is drawn in it as it always was; a wider one (a 12-hour clock's time) is drawn
+// whole, in the smaller size that nearly fills the band. Checked at 96 DPI and, after a change of
+// DPI, at 144.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kelvray/platform/dpi.h"
+#include "kelvray/platform/win32_handles.h"
+#include "main_layout.h"
+#include "main_window_fixture.h"
+#include "pixel_canvas.h"
+
+namespace kelvray {
+namespace {
+
+constexpr std::uint32_t kBackground = 0xFFFFA4;  // the band's light yellow, as 0x00RRGGBB
+
+// Where something other than the band's colour was drawn; empty when nothing was.
+struct Ink {
+    int left = 0, right = -1, top = 0, bottom = -1;  // inclusive
+    bool Empty() const { return right < left; }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+// What was drawn into a picture of the band's size, pixel by pixel, and where its ink lies.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // empty when no picture could be made
+
+    // Reads back what `draw` draws into a canvas of width x height.
+    template <typename Draw>
+    static Picture Of(int width, int height, Draw draw) {
+        const test::PixelCanvas canvas(width, height);
+        Picture picture{width, height, {}};
+        if (!canvas.Pixels()) return picture;
+        draw(canvas.Dc());
+        GdiFlush();
+        picture.pixels.assign(canvas.Pixels(), canvas.Pixels() + canvas.Count());
+        return picture;
+    }
+
+    Ink FindInk() const {
+        Ink ink{width, -1, height, -1};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if ((pixels[y * width + x] & 0xFFFFFF) == kBackground) continue;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+        return ink;
+    }
+};
+
+// The status font as the status line has always had it: Times New Roman, bold, 24 pixels at
+// 96 DPI; written here on its own, not taken from the program.
+FontHolder StatusFontAt(int dpi) {
+    return FontHolder(CreateFontA(-MulDiv(24, dpi, 96), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
+}
+
+// A run's end as the status line shows it: the long-time picture, the time and exit code of the
+// end, and the text.
+struct StatusCase {
+    const char* picture;
+    int hour, minute, second, exitCode;
+    const char* text;
+};
+void PrintTo(const StatusCase& row, std::ostream* out) {
+    *out << '"' << row.text << '"';
+}
+
+class StatusLineTest : public test::MainWindowFixture,
+                       public ::testing::WithParamInterface<StatusCase> {
+  protected:
+    // The status line after a "Backup now" whose run ended at `end` with `exitCode`, its time
+    // written with `picture`.
+    void EndManualRun(const char* picture, int hour, int minute, int second, int exitCode) {
+        FormatsAfterChange().AmDesignator = "AM";
+        FormatsAfterChange().PmDesignator = "PM";
+        FormatsAfterChange().LongTimePicture = picture;
+        SendMessageA(application_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+        EndAt(ManualRun(), static_cast<std::uint32_t>(exitCode), hour, minute, second);
+    }
+
+    // The DPIs that the band is checked at: the display's, then 144 after a change from 96.
+    static std::vector<int> Dpis() {
+        return SystemDpi() == 96 ? std::vector<int>{96, 144} : std::vector<int>{SystemDpi()};
+    }
+    void MoveToDpi(int dpi) {
+        if (dpi == WindowDpi(Main())) return;
+        RECT suggested{MulDiv(kMainLeft, dpi, 96), MulDiv(kMainTop, dpi, 96), 0, 0};
+        suggested.right = suggested.left + MulDiv(kMainWidth, dpi, 96);
+        suggested.bottom = suggested.top + MulDiv(kMainHeight, dpi, 96);
+        SendMessageA(Main(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    }
+
+    // The band drawn by the window, as Windows asks the owner of the status line to draw it.
+    Picture DrawBand() const {
+        RECT band{};
+        GetClientRect(Control(kIdStatusLine), &band);
+        return Picture::Of(band.right, band.bottom, [&](HDC dc) {
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_STATIC;
+            item.CtlID = kIdStatusLine;
+            item.itemAction = ODA_DRAWENTIRE;
+            item.hwndItem = Control(kIdStatusLine);
+            item.hDC = dc;
+            item.rcItem = band;
+            SendMessageA(Main(), WM_DRAWITEM, kIdStatusLine, reinterpret_cast<LPARAM>(&item));
+        });
+    }
+
+    // `text` drawn into a band of the same size as the status line has always drawn it.
+    static Picture DrawInStatusFont(int width, int height, int dpi, const std::string& text,
+                                    COLORREF colour) {
+        return Picture::Of(width, height, [&](HDC dc) {
+            RECT area{0, 0, width, height};
+            const BrushHolder background(CreateSolidBrush(RGB(255, 255, 164)));
+            FillRect(dc, &area, background.get());
+            const FontHolder font = StatusFontAt(dpi);
+            const SelectedObject selected(dc, font.get());
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, colour);
+            DrawTextA(dc, text.c_str(), -1, &area,
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        });
+    }
+
+    static int WidthInStatusFont(int dpi, const std::string& text) {
+        const test::PixelCanvas canvas(1, 1);
+        const FontHolder font = StatusFontAt(dpi);
+        const SelectedObject selected(canvas.Dc(), font.get());
+        SIZE size{};
+        GetTextExtentPoint32A(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+};
+
+using TooWideForTheBand = StatusLineTest;
+
+TEST_P(TooWideForTheBand, IsDrawnWholeInTheLargestSmallerSizeThatFits) {
+    const StatusCase& row = GetParam();
+    EndManualRun(row.picture, row.hour, row.minute, row.second, row.exitCode);
+    ASSERT_EQ(Text(kIdStatusLine), row.text);
+    const COLORREF colour = row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+
+    for (const int dpi : Dpis()) {
+        MoveToDpi(dpi);
+        const Picture drawn = DrawBand();
+        ASSERT_FALSE(drawn.pixels.empty());
+        ASSERT_GT(WidthInStatusFont(dpi, row.text), drawn.width)
+            << "the text fits the band at " << dpi << " DPI: nothing to show here";
+        const Ink ink = drawn.FindInk();
+        ASSERT_FALSE(ink.Empty()) << "nothing drawn at " << dpi << " DPI";
+        // A text cut at the band's edges has ink in its first and last columns.
+        EXPECT_GT(ink.left, 0) << "the text's start is cut off at " << dpi << " DPI";
+        EXPECT_LT(ink.right, drawn.width - 1) << "the text's end is cut off at " << dpi << " DPI";
+        // The largest size that fits: one size up, a few percent wider, would not.
+        EXPECT_GT(ink.Width() * 100, drawn.width * 90)
+            << "the text fills only " << ink.Width() << " of " << drawn.width << " pixels at "
+            << dpi << " DPI";
+        const Ink full =
+            DrawInStatusFont(drawn.width, drawn.height, dpi, row.text, colour).FindInk();
+        EXPECT_LT(ink.Height(), full.Height())
+            << "not drawn smaller than the status font at " << dpi << " DPI";
+    }
+}
+
+// "Backup Finished " with the designators of a 12-hour clock, the Windows default of most
+// regions; and with a two-digit hour of a 24-hour clock, one pixel wider than the band at 96 DPI.
+INSTANTIATE_TEST_SUITE_P(
+    StatusLine, TooWideForTheBand,
+    ::testing::Values(StatusCase{"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"},
+                      StatusCase{"h:mm:ss AMPM", 10, 59, 58, 0, "Backup Finished 10:59:58 AM"},
+                      StatusCase{"hh:mm:ss", 14, 5, 9, 0, "Backup Finished 14:05:09"}));
+
+using FitsTheBand = StatusLineTest;
+
+TEST_P(FitsTheBand, IsDrawnInTheStatusFontAsBefore) {
+    const StatusCase& row = GetParam();
+    EndManualRun(row.picture, row.hour, row.minute, row.second, row.exitCode);
+    ASSERT_EQ(Text(kIdStatusLine), row.text);
+    const COLORREF colour = row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+
+    for (const int dpi : Dpis()) {
+        MoveToDpi(dpi);
+        const Picture drawn = DrawBand();
+        ASSERT_FALSE(drawn.pixels.empty());
+        ASSERT_LE(WidthInStatusFont(dpi, row.text), drawn.width) << "at " << dpi << " DPI";
+        EXPECT_TRUE(drawn.pixels ==
+                    DrawInStatusFont(drawn.width, drawn.height, dpi, row.text, colour).pixels)
+            << "the band differs from the text drawn in the status font at " << dpi << " DPI";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusLine, FitsTheBand,
+    ::testing::Values(StatusCase{"h:mm:ss", 9, 4, 9, 0, "Backup Finished 9:04:09"},
+                      StatusCase{"hh:mm:ss", 23, 59, 59, 2, "Backup Fail 23:59:59"},
+                      StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, "Backup Fail 9:04:09 AM"}));
+
+}  // namespace
+}  // namespace kelvray
