@@ -82,9 +82,9 @@ class StatusLineTest : public test::MainWindowFixture,
     // The status line after a "Backup now" whose run ended at `end` with `exitCode`, its time
     // written with `picture`.
     void EndManualRun(const char* picture, int hour, int minute, int second, int exitCode) {
-        FormatsAfterChange().AmDesignator = "AM";
-        FormatsAfterChange().PmDesignator = "PM";
-        FormatsAfterChange().LongTimePicture = picture;
+        FormatsAfterChange().amDesignator = "AM";
+        FormatsAfterChange().pmDesignator = "PM";
+        FormatsAfterChange().longTimePicture = picture;
         SendMessageA(application_->Handle(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
         EndAt(ManualRun(), static_cast<std::uint32_t>(exitCode), hour, minute, second);
     }
