@@ -18,7 +18,7 @@
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/timers.h"
-#include "kelvray/platform/windows_power_off.h"
+#include "kelvray/platform/power_off.h"
 #include "single_instance.h"
 
 namespace {

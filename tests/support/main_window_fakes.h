@@ -61,7 +61,7 @@ class RecordingPowerOff : public PowerOff {
     // As under Wine unless a test says otherwise: the forced request not implemented, the
     // fallback accepted (Wine ends the session), so that nothing is reported.
     RecordingPowerOff() { calls.initiateShutdownAnswer = kCallNotImplemented; }
-    std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
+    DWORD PowerOffComputer(DWORD flags, DWORD reason) override {
         calls.calls.clear();
         const std::uint32_t refusal = kelvray::PowerOffComputer(flags, reason, calls);
         requests.push_back(calls.calls);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kelvray/platform/power_off.h"
-#include "kelvray/platform/windows_power_off.h"
 #include "recording_power_off_calls.h"
 
 namespace kelvray {
@@ -122,7 +121,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      test::kCallNotImplemented,
      0,
-     kEwxPowerOff,
+     EWX_POWEROFF,
      {kOpenTokenLine, kForcedShutdownLine, "RequestExitWindows(0x8, 0x80000000)"},
      0},
 };
@@ -164,8 +163,8 @@ TEST(WindowsPowerOffCalls, FindsInitiateShutdown) {
     constexpr std::uint32_t kGracePeriodBeyondAnyLimit = 0xFFFFFFFF;
     WindowsPowerOffCalls system;
     EXPECT_NE(system.RequestShutdown(nullptr, nullptr, kGracePeriodBeyondAnyLimit,
-                                     kShutdownGraceOverride, kPowerOffReason),
-              kShutdownCallMissing);
+                                     SHUTDOWN_GRACE_OVERRIDE, kPowerOffReason),
+              static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 }
 
 // A stand-in for the looked-up InitiateShutdownW, which writes down what it was handed in the
@@ -194,28 +193,29 @@ TEST(WindowsPowerOffCalls, AnswersTheMissingCallWhereWindowsLacksInitiateShutdow
     WindowsPowerOffCalls system([]() -> InitiateShutdownFunction { return nullptr; });
     EXPECT_EQ(system.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds,
                                      kForcedShutdownFlags, kPowerOffReason),
-              kShutdownCallMissing);
+              static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 }
 
 // The privilege steps against the real Windows, stopping short of the request itself. Windows
 // filling the previous state and the return length shows that it read the records as its own.
 TEST(WindowsPowerOffCalls, EnablesShutdownPrivilegeInOwnToken) {
     WindowsPowerOffCalls system;
-    TokenHandle token = nullptr;
-    ASSERT_TRUE(system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &token));
-    TokenPrivilegesOne newState;
-    ASSERT_TRUE(system.LookupPrivilege(kShutdownPrivilegeName, &newState.Luid));
-    EXPECT_TRUE(newState.Luid.LowPart != 0 || newState.Luid.HighPart != 0);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(system.OpenOwnProcessToken(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+    TOKEN_PRIVILEGES newState{};
+    LUID& luid = newState.Privileges[0].Luid;
+    ASSERT_TRUE(system.LookupPrivilege(SE_SHUTDOWN_NAME, &luid));
+    EXPECT_TRUE(luid.LowPart != 0 || luid.HighPart != 0);
     newState.PrivilegeCount = 1;
-    newState.Attributes = kSePrivilegeEnabled;
-    TokenPrivilegesOne previousState;
+    newState.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    TOKEN_PRIVILEGES previousState{};
     previousState.PrivilegeCount = 99;
-    std::uint32_t returnLength = 0;
-    system.AdjustPrivileges(token, false, &newState, sizeof(TokenPrivilegesOne), &previousState,
+    DWORD returnLength = 0;
+    system.AdjustPrivileges(token, false, &newState, sizeof(TOKEN_PRIVILEGES), &previousState,
                             &returnLength);
     EXPECT_LE(previousState.PrivilegeCount, 1u);
-    EXPECT_GE(returnLength, sizeof(std::uint32_t));
-    EXPECT_LE(returnLength, sizeof(TokenPrivilegesOne));
+    EXPECT_GE(returnLength, sizeof(DWORD));
+    EXPECT_LE(returnLength, sizeof(TOKEN_PRIVILEGES));
     system.CloseToken(token);
 }
 
