@@ -67,13 +67,10 @@ std::string UserSidText() {
 ClaimSecurity::ClaimSecurity() {
     const std::string sid = UserSidText();
     if (sid.empty()) return;
-    for (const std::string& text :
-         {"D:P(A;;GA;;;" + sid + ")S:(ML;;NW;;;ME)", "D:P(A;;GA;;;" + sid + ")"}) {
-        // Without mandatory labels (Windows XP) the label is not understood: the DACL alone.
-        if (ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1,
-                                                                 &descriptor_, nullptr))
-            break;
-    }
+    const std::string text = "D:P(A;;GA;;;" + sid + ")S:(ML;;NW;;;ME)";
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1,
+                                                              &descriptor_, nullptr))
+        return;
     attributes_.nLength = sizeof attributes_;
     attributes_.lpSecurityDescriptor = descriptor_;
 }

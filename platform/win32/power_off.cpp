@@ -1,13 +1,7 @@
 // The Windows calls behind PowerOffComputer.
-#include "kelvray/platform/system_function.h"
 #include "kelvray/platform/power_off.h"
 
 namespace kelvray {
-
-InitiateShutdownFunction LookUpInitiateShutdown() {
-    // advapi32 is loaded already for the privilege steps.
-    return LoadedSystemFunction<InitiateShutdownFunction>("advapi32.dll", "InitiateShutdownW");
-}
 
 bool WindowsPowerOffCalls::OpenOwnProcessToken(DWORD desiredAccess, HANDLE* token) {
     return ::OpenProcessToken(::GetCurrentProcess(), desiredAccess, token) != FALSE;
@@ -32,11 +26,9 @@ void WindowsPowerOffCalls::CloseToken(HANDLE token) {
 
 DWORD WindowsPowerOffCalls::RequestShutdown(const wchar_t* machineName, const wchar_t* message,
                                             DWORD gracePeriod, DWORD flags, DWORD reason) {
-    const InitiateShutdownFunction initiateShutdown = lookUpInitiateShutdown_();
-    if (!initiateShutdown) return ERROR_PROC_NOT_FOUND;
     // Windows takes the texts through non-const pointers but only reads them.
-    return initiateShutdown(const_cast<LPWSTR>(machineName), const_cast<LPWSTR>(message),
-                            gracePeriod, flags, reason);
+    return initiateShutdown_(const_cast<LPWSTR>(machineName), const_cast<LPWSTR>(message),
+                             gracePeriod, flags, reason);
 }
 
 DWORD WindowsPowerOffCalls::RequestExitWindows(DWORD flags, DWORD reason) {

@@ -112,9 +112,9 @@ inline const std::string kForcedShutdownLine =
 inline const std::string kExitWindowsLine = "RequestExitWindows(0xc, 0x80000000)";
 
 // InitiateShutdownW's answers that the tests give: ERROR_CALL_NOT_IMPLEMENTED (Wine's) and
-// ERROR_PROC_NOT_FOUND (the call missing); and the refusals that both calls may answer on a real
-// PC: a shutdown scheduled already, the right to shut down taken away by policy, and
-// ERROR_NOT_READY.
+// ERROR_PROC_NOT_FOUND (another error, from a Windows that lost the call); and the refusals that
+// both calls may answer on a real PC: a shutdown scheduled already, the right to shut down taken
+// away by policy, and ERROR_NOT_READY.
 inline constexpr std::uint32_t kCallNotImplemented = 120;
 inline constexpr std::uint32_t kProcedureNotFound = 127;
 inline constexpr std::uint32_t kShutdownIsScheduled = 1190;

@@ -155,19 +155,7 @@ TEST(PowerOffComputer, ReasonGoesUnchangedToBothRequests) {
                   "RequestExitWindows(0xc, 0x50013)"}));
 }
 
-// InitiateShutdownW is found where Windows has it. The request here is one that Windows refuses
-// by two documented rules (a grace period beyond MAX_SHUTDOWN_TIMEOUT, and any grace period with
-// SHUTDOWN_GRACE_OVERRIDE), and Wine answers every request with ERROR_CALL_NOT_IMPLEMENTED: what
-// matters is that the answer is not the missing call's.
-TEST(WindowsPowerOffCalls, FindsInitiateShutdown) {
-    constexpr std::uint32_t kGracePeriodBeyondAnyLimit = 0xFFFFFFFF;
-    WindowsPowerOffCalls system;
-    EXPECT_NE(system.RequestShutdown(nullptr, nullptr, kGracePeriodBeyondAnyLimit,
-                                     SHUTDOWN_GRACE_OVERRIDE, kPowerOffReason),
-              static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
-}
-
-// A stand-in for the looked-up InitiateShutdownW, which writes down what it was handed in the
+// A stand-in for InitiateShutdownW, which writes down what it was handed in the
 // recording fake's words and accepts, so that nothing more is asked of Windows.
 RecordingPowerOffCalls* initiateShutdownRecorder = nullptr;
 
@@ -178,22 +166,14 @@ DWORD WINAPI RecordInitiateShutdown(LPWSTR machineName, LPWSTR message, DWORD gr
 }
 
 // Wine's InitiateShutdownW refuses every request, so no run under Wine sees what the real calls
-// hand it: the power-off through the real calls, with the recording stand-in found in its place.
+// hand it: the power-off through the real calls, with the recording stand-in in its place.
 TEST(WindowsPowerOffCalls, HandsInitiateShutdownItsArgumentsInWindowsOrder) {
     RecordingPowerOffCalls recorder;
     initiateShutdownRecorder = &recorder;
-    WindowsPowerOffCalls system(
-        [] { return static_cast<InitiateShutdownFunction>(&RecordInitiateShutdown); });
+    WindowsPowerOffCalls system(&RecordInitiateShutdown);
     EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{kForcedShutdownLine});
     initiateShutdownRecorder = nullptr;
-}
-
-TEST(WindowsPowerOffCalls, AnswersTheMissingCallWhereWindowsLacksInitiateShutdown) {
-    WindowsPowerOffCalls system([]() -> InitiateShutdownFunction { return nullptr; });
-    EXPECT_EQ(system.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds,
-                                     kForcedShutdownFlags, kPowerOffReason),
-              static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
 }
 
 // The privilege steps against the real Windows, stopping short of the request itself. Windows

@@ -37,9 +37,8 @@ class PowerOffCalls {
                                   const TOKEN_PRIVILEGES* newState, DWORD bufferLength,
                                   TOKEN_PRIVILEGES* previousState, DWORD* returnLength) = 0;
     virtual void CloseToken(HANDLE token) = 0;
-    // InitiateShutdownW(machineName, message, gracePeriod, flags, reason), looked up when first
-    // asked; its error code (0 when Windows accepted the request), ERROR_PROC_NOT_FOUND where
-    // this Windows lacks the call.
+    // InitiateShutdownW(machineName, message, gracePeriod, flags, reason): its error code, 0 when
+    // Windows accepted the request.
     virtual DWORD RequestShutdown(const wchar_t* machineName, const wchar_t* message,
                                   DWORD gracePeriod, DWORD flags, DWORD reason) = 0;
     // ExitWindowsEx(flags, reason); 0 when Windows accepted the request, else the error that
@@ -61,20 +60,16 @@ class PowerOff {
     virtual DWORD PowerOffComputer(DWORD flags, DWORD reason) = 0;
 };
 
-// InitiateShutdownW as advapi32 has it, and what finds it: null where this Windows lacks it.
+// InitiateShutdownW as advapi32 has it.
 using InitiateShutdownFunction = DWORD(WINAPI*)(LPWSTR machineName, LPWSTR message,
                                                 DWORD gracePeriod, DWORD flags, DWORD reason);
-using InitiateShutdownLookup = InitiateShutdownFunction (*)();
-
-// advapi32's InitiateShutdownW, there from Windows Vista on.
-InitiateShutdownFunction LookUpInitiateShutdown();
 
 // The calls of a power-off on this Windows.
 class WindowsPowerOffCalls final : public PowerOffCalls {
   public:
-    // A test finds a recording function in place of Windows' own, which would power off.
-    explicit WindowsPowerOffCalls(InitiateShutdownLookup lookUp = &LookUpInitiateShutdown)
-        : lookUpInitiateShutdown_(lookUp) {}
+    // A test hands in a recording function in place of Windows' own, which would power off.
+    explicit WindowsPowerOffCalls(InitiateShutdownFunction initiateShutdown = &InitiateShutdownW)
+        : initiateShutdown_(initiateShutdown) {}
     bool OpenOwnProcessToken(DWORD desiredAccess, HANDLE* token) override;
     bool LookupPrivilege(const char* name, LUID* luid) override;
     void AdjustPrivileges(HANDLE token, bool disableAllPrivileges, const TOKEN_PRIVILEGES* newState,
@@ -86,7 +81,7 @@ class WindowsPowerOffCalls final : public PowerOffCalls {
     DWORD RequestExitWindows(DWORD flags, DWORD reason) override;
 
   private:
-    InitiateShutdownLookup lookUpInitiateShutdown_;
+    InitiateShutdownFunction initiateShutdown_;
 };
 
 // PowerOffComputer through those calls.
