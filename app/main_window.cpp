@@ -10,7 +10,7 @@
 #include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
 #include "program_icon.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 #include "window_messages.h"
 
 namespace kelvray {

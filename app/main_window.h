@@ -34,7 +34,7 @@
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/window_base.h"
 

@@ -23,7 +23,7 @@
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/timers.h"
 #include "recording_power_off_calls.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 
 namespace kelvray::test {
 
