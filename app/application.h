@@ -13,7 +13,7 @@
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/regional_formats.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 #include "toolkit/window_base.h"
 
 namespace kelvray {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 #include "toolkit/control_subclasses.h"
@@ -73,33 +72,17 @@ MainControls CreateLayoutControls(HWND parent, HINSTANCE instance) {
         }
     }
     MainControls named;
-    for (const auto& [id, control] : {std::pair{kIdBackupTimeField, &named.backupTimeField},
-                                      {kIdShutdownTimeField, &named.shutdownTimeField},
-                                      {kIdSourceField, &named.sourceField},
-                                      {kIdDestinationField, &named.destinationField},
-                                      {kIdNotShutdownAfterField, &named.notShutdownAfterField},
-                                      {kIdExitTimeField, &named.exitTimeField},
-                                      {kIdStatusLine, &named.statusLine},
-                                      {kIdPicture, &named.picture},
-                                      {kIdHideButton, &named.hideButton},
-                                      {kIdBackupNowButton, &named.backupNowButton}})
-        *control = GetDlgItem(parent, id);
+    for (const ControlLayout& control : kMainLayout) {
+        if (control.name) named.*control.name = GetDlgItem(parent, control.id);
+    }
     return named;
 }
 
 bool AllMade(const MainControls& controls) {
-    const HWND all[] = {controls.backupTimeField,
-                        controls.shutdownTimeField,
-                        controls.sourceField,
-                        controls.destinationField,
-                        controls.notShutdownAfterField,
-                        controls.exitTimeField,
-                        controls.statusLine,
-                        controls.picture,
-                        controls.hideButton,
-                        controls.backupNowButton};
-    return std::all_of(std::begin(all), std::end(all),
-                       [](HWND control) { return control != nullptr; });
+    return std::all_of(std::begin(kMainLayout), std::end(kMainLayout),
+                       [&controls](const ControlLayout& control) {
+                           return !control.name || controls.*control.name != nullptr;
+                       });
 }
 
 void PlaceLayoutControls(HWND parent, int dpi, HFONT font, int scrollX, int scrollY) {
@@ -128,8 +111,8 @@ void LayOutMainWindow(HWND window, int dpi, MainWindowLook& look, ScrollArea& sc
     look.ApplyDpi(window, dpi);
     PlaceLayoutControls(window, dpi, look.WindowFont(), 0, 0);
     look.DropOldFonts();
-    scrollArea.SetExtent(ScaleForDpi(kMainExtentRight, dpi), ScaleForDpi(kMainExtentBottom, dpi),
-                         ScaleForDpi(8, dpi));
+    scrollArea.SetExtent(ScaleForDpi(MainExtentRight(), dpi), ScaleForDpi(MainExtentBottom(), dpi),
+                         ScaleForDpi(kMainScrollLine, dpi));
     InvalidateRect(window, nullptr, TRUE);
 }
 

@@ -3,17 +3,11 @@
 
 #include <windows.h>
 
+#include "main_layout.h"
 #include "main_look.h"
 #include "toolkit/scroll_area.h"
 
 namespace kelvray {
-
-// The children that the main window's handlers work with, by their names in the layout.
-struct MainControls {
-    HWND backupTimeField = nullptr, shutdownTimeField = nullptr, sourceField = nullptr,
-         destinationField = nullptr, notShutdownAfterField = nullptr, exitTimeField = nullptr;
-    HWND statusLine = nullptr, picture = nullptr, hideButton = nullptr, backupNowButton = nullptr;
-};
 
 // Whether every one of them was made.
 bool AllMade(const MainControls& controls);

@@ -10,16 +10,16 @@
 #include "control_ids.h"
 #include "main_window.h"
 #include "kelvray/settings_values.h"
-#include "kelvray/platform/archiver.h"
+#include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/platform/windows_destination_drives.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/failure_text.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/timers.h"
-#include "kelvray/platform/windows_power_off.h"
-#include "single_instance.h"
+#include "kelvray/platform/power_off.h"
+#include "settings_file_claim.h"
 
 namespace {
 

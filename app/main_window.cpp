@@ -10,18 +10,14 @@
 #include "kelvray/settings_reader.h"
 #include "kelvray/time_text.h"
 #include "program_icon.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 #include "window_messages.h"
 
 namespace kelvray {
 
 MainWindow::MainWindow(Application& application, const MainServices& services)
     : application_(application),
-      powerOff_(services.powerOff),
-      drives_(services.drives),
-      clock_(services.clock),
-      settings_(services.settings),
-      messageFilter_(services.messageFilter),
+      services_(services),
       timers_(services.timers, kChecks),
       runs_(services.archiver, services.session),
       day_(services.clock.Now(), std::string(), kBackupCheckInterval),
@@ -60,8 +56,8 @@ void MainWindow::Destroy() {
 }
 
 void MainWindow::LoadSettings() {
-    const LocalDateTime today = clock_.Now();
-    const LoadedSettings loaded = settings_.Load();
+    const LocalDateTime today = services_.clock.Now();
+    const LoadedSettings loaded = services_.settings.Load();
     const SettingsValues& values = loaded.values;
     day_ = BackupDay(today, values.destinationBase, kBackupCheckInterval);
     SetWindowTextA(controls_.backupTimeField, values.backupTime.c_str());
@@ -87,7 +83,8 @@ void MainWindow::OnHide() {
 void MainWindow::OnShutdownTimeDoubleClick() {
     if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
     // The user who asked is there: a refusal is said at once, each time.
-    const std::uint32_t refusal = powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
+    const std::uint32_t refusal =
+        services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
     if (refusal != 0)
         application_.ShowFailure(ReportChannel::General,
                                  PowerOffRefusedText(SystemErrorMessage(refusal)));
@@ -100,7 +97,7 @@ void MainWindow::OnShutdownCheck() {
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
-        ReportRefusedPowerOff(powerOff_.PowerOffComputer(kPowerOffFlags, kPowerOffReason));
+        ReportRefusedPowerOff(services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason));
     }
 }
 
@@ -130,8 +127,8 @@ void MainWindow::OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/) {
     notificationIcon_.Restore();
 }
 
-TimeOfDay MainWindow::Now() const {
-    return CurrentTimeOfDay(clock_.Now());
+TimeOfDay MainWindow::TimeOfDayNow() const {
+    return CurrentTimeOfDay(services_.clock.Now());
 }
 
 LRESULT MainWindow::OnCreate() {
@@ -141,7 +138,7 @@ LRESULT MainWindow::OnCreate() {
     // An elevated copy still takes the icon's clicks from Explorer, without which a hidden window
     // could not be brought back; the restarted taskbar's message comes through the application
     // window.
-    AllowFromLowerPrivilege(messageFilter_, hwnd_, kWmNotificationIcon);
+    AllowFromLowerPrivilege(services_.messageFilter, hwnd_, kWmNotificationIcon);
     controls_ = CreateLayoutControls(hwnd_, application_.Instance());
     // Without its controls the window is of no use: its creation fails, and the program says why.
     if (!AllMade(controls_)) return -1;
@@ -158,7 +155,7 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
-    tickClock_ = clock_.Now();
+    tickClock_ = services_.clock.Now();
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
     if (timers_.On(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
@@ -223,7 +220,7 @@ void MainWindow::OnPowerBroadcast(WPARAM event) {
     // clock then, a tick later. The suspend adds nothing: the sleep begins after the last tick.
     // Told directly and through the application window, the wake counts once.
     if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND)
-        day_.MarkWake(clock_.Now());
+        day_.MarkWake(services_.clock.Now());
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {

@@ -34,7 +34,7 @@
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/window_base.h"
 
@@ -151,17 +151,14 @@ class MainWindow : public WindowBase<MainWindow> {
     void FollowRuns();
     static std::vector<std::string_view> EmptyFieldLabels(const std::string& source,
                                                           const std::string& destination);
-    TimeOfDay Now() const;
+    TimeOfDay TimeOfDayNow() const;
     // The time of day of the clock as the current check's tick read it.
     TimeOfDay TickTime() const { return CurrentTimeOfDay(tickClock_); }
     int Scale(int value) const { return ScaleForDpi(value, dpi_); }
 
     Application& application_;
-    PowerOff& powerOff_;
-    const DestinationDrives& drives_;
-    const Clock& clock_;
-    const SettingsSource& settings_;
-    MessageFilter& messageFilter_;
+    // What the window reads from the world and asks of it, in one place.
+    const MainServices services_;
     CheckTimers timers_;
     BackupRuns runs_;
     BackupDay day_;

@@ -19,9 +19,9 @@ void MainWindow::OnBackupNow() {
         // The status line waits for the archiver's end: only its exit code tells whether the
         // archive was written.
         if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommand(destination, source)))
-            SetStatus(BackupStatus::Fail, Now());
+            SetStatus(BackupStatus::Fail, TimeOfDayNow());
     } catch (const std::exception&) {
-        SetStatus(BackupStatus::Fail, Now());
+        SetStatus(BackupStatus::Fail, TimeOfDayNow());
     }
     FollowRuns();
 }
@@ -51,7 +51,7 @@ void MainWindow::OnBackupCheck() {
             SetStatus(BackupStatus::Fail, TickTime());
             application_.ShowFailure(
                 kBackupCheckChannel,
-                BackupFailureText(runs_.LaunchFailureText(), destination, drives_));
+                BackupFailureText(runs_.LaunchFailureText(), destination, services_.drives));
             return;
     }
 }
@@ -66,12 +66,12 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
         runs_.TakeEndedRun(static_cast<std::uint32_t>(runId));
     FollowRuns();
     if (!end) return;
-    SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, Now());
+    SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, TimeOfDayNow());
     if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
         application_.ShowFailure(
             kBackupCheckChannel,
             BackupFailureText(ArchiverExitFailureText(end->exitCode),
-                              WindowText(controls_.destinationField), drives_));
+                              WindowText(controls_.destinationField), services_.drives));
 }
 
 void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {

@@ -31,7 +31,7 @@ class ScrollArea {
     HWND window_;
     int width_ = 0;
     int height_ = 0;
-    int line_ = 8;
+    int line_ = 1;  // until SetExtent gives the step
     int x_ = 0;
     int y_ = 0;
     bool updating_ = false;

@@ -3,6 +3,8 @@
 // room it has left.
 #include "kelvray/archiver_outcome.h"
 
+#include "kelvray/number_text.h"
+
 #include <iterator>
 #include <string>
 
@@ -31,13 +33,6 @@ const char* ExitCodeMeaning(std::uint32_t exitCode) {
     }
 }
 
-std::string Hexadecimal(std::uint32_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(8, '0');
-    for (std::size_t i = 8; i > 0; --i, value >>= 4) text[i - 1] = kDigits[value & 0xF];
-    return text;
-}
-
 }  // namespace
 
 std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
@@ -54,7 +49,7 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
     // Written by hand, as the date stamp is: a formatter would weigh more than the program.
     std::string code = std::to_string(exitCode);
     // A process that crashed ends with an NTSTATUS value, which reads better in hexadecimal.
-    if (exitCode > 0xFFFF) code += " (0x" + Hexadecimal(exitCode) + ")";
+    if (exitCode > 0xFFFF) code += " (0x" + Hexadecimal(exitCode, 8) + ")";
     std::string text =
         std::string("The archiver ") + kArchiverProgram + " ended with exit code " + code;
     if (const char* meaning = ExitCodeMeaning(exitCode)) text.append(": ").append(meaning);

@@ -9,41 +9,40 @@ namespace {
 // Owns the process token for the one adjustment; nothing needs it afterwards.
 class TokenHolder {
   public:
-    explicit TokenHolder(PowerOffCalls& system, TokenHandle token)
-        : system_(system), token_(token) {}
+    explicit TokenHolder(PowerOffCalls& system, HANDLE token) : system_(system), token_(token) {}
     ~TokenHolder() { system_.CloseToken(token_); }
     TokenHolder(const TokenHolder&) = delete;
     TokenHolder& operator=(const TokenHolder&) = delete;
 
-    TokenHandle Get() const { return token_; }
+    HANDLE Get() const { return token_; }
 
   private:
     PowerOffCalls& system_;
-    TokenHandle token_;
+    HANDLE token_;
 };
 
 // Windows refuses a power-off to a process whose token lacks the enabled shutdown privilege.
 // Failures here are not reported: the requests that follow are made all the same.
 void EnableShutdownPrivilege(PowerOffCalls& system) {
-    TokenHandle rawToken = nullptr;
-    if (!system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &rawToken)) return;
+    HANDLE rawToken = nullptr;
+    if (!system.OpenOwnProcessToken(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &rawToken)) return;
     const TokenHolder token(system, rawToken);
 
-    TokenPrivilegesOne newState;
-    const bool found = system.LookupPrivilege(kShutdownPrivilegeName, &newState.Luid);
+    TOKEN_PRIVILEGES newState{};
+    const bool found = system.LookupPrivilege(SE_SHUTDOWN_NAME, &newState.Privileges[0].Luid);
     newState.PrivilegeCount = 1;
-    newState.Attributes = kSePrivilegeEnabled;
-    std::uint32_t returnLength = 0;
+    newState.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    DWORD returnLength = 0;
     if (!found) return;
 
-    TokenPrivilegesOne previousState;
-    system.AdjustPrivileges(token.Get(), false, &newState, sizeof(TokenPrivilegesOne),
-                            &previousState, &returnLength);
+    TOKEN_PRIVILEGES previousState{};
+    system.AdjustPrivileges(token.Get(), false, &newState, sizeof(TOKEN_PRIVILEGES), &previousState,
+                            &returnLength);
 }
 
 }  // namespace
 
-std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason, PowerOffCalls& calls) {
+DWORD PowerOffComputer(DWORD flags, DWORD reason, PowerOffCalls& calls) {
     EnableShutdownPrivilege(calls);
     // No machine name: this computer; no message: nothing is shown before the power-off.
     if (calls.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds, kForcedShutdownFlags,

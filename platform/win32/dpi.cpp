@@ -4,18 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kelvray/platform/system_function.h"
+#include "kelvray/platform/newer_calls.h"
 #include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
-namespace {
-
-template <typename Function>
-Function User32Function(const char* name) {
-    return LoadedSystemFunction<Function>("user32.dll", name);
-}
-
-}  // namespace
 
 int SystemDpi() {
     WindowDc screen;
@@ -24,8 +16,7 @@ int SystemDpi() {
 }
 
 int WindowDpi(HWND window) {
-    using Function = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = User32Function<Function>("GetDpiForWindow");
+    const auto getDpiForWindow = NewerCallsOfThisWindows().getDpiForWindow;
     if (getDpiForWindow && window) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi > 0) return static_cast<int>(dpi);
@@ -34,8 +25,7 @@ int WindowDpi(HWND window) {
 }
 
 int SystemMetricForDpi(int index, int dpi) {
-    using Function = int(WINAPI*)(int, UINT);
-    static const auto forDpi = User32Function<Function>("GetSystemMetricsForDpi");
+    const auto forDpi = NewerCallsOfThisWindows().getSystemMetricsForDpi;
     if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
     return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
 }
@@ -43,8 +33,7 @@ int SystemMetricForDpi(int index, int dpi) {
 LOGFONTA MessageFontForDpi(int dpi) {
     // The wide call is the one that has a DPI form; the face name is ASCII in every locale's
     // message font that matters here, and converts through the ANSI code page otherwise.
-    using Function = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-    static const auto forDpi = User32Function<Function>("SystemParametersInfoForDpi");
+    const auto forDpi = NewerCallsOfThisWindows().systemParametersInfoForDpi;
     LOGFONTA font{};
     NONCLIENTMETRICSW wide{};
     wide.cbSize = sizeof wide;
@@ -66,8 +55,7 @@ LOGFONTA MessageFontForDpi(int dpi) {
 }
 
 void AdjustFrameForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
-    using Function = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto forDpi = User32Function<Function>("AdjustWindowRectExForDpi");
+    const auto forDpi = NewerCallsOfThisWindows().adjustWindowRectExForDpi;
     if (forDpi && forDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }

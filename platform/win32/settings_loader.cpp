@@ -2,7 +2,6 @@
 // or UTF-16 text into the system's code page, close.
 #include "kelvray/platform/settings_loader.h"
 
-
 #include "kelvray/platform/code_page.h"
 #include "kelvray/platform/win32_handles.h"
 

@@ -1,15 +1,13 @@
-// The real suspend and resume registration calls, looked up at run time.
+// The real suspend and resume registration calls, from the table of newer calls.
 #include "kelvray/platform/suspend_resume_notices.h"
 
-#include "kelvray/platform/system_function.h"
+#include "kelvray/platform/newer_calls.h"
 
 namespace kelvray {
 
 WindowsSuspendResumeNotices::WindowsSuspendResumeNotices()
-    : WindowsSuspendResumeNotices(
-          LoadedSystemFunction<RegisterFunction>("user32.dll", "RegisterSuspendResumeNotification"),
-          LoadedSystemFunction<UnregisterFunction>("user32.dll",
-                                                   "UnregisterSuspendResumeNotification")) {}
+    : WindowsSuspendResumeNotices(NewerCallsOfThisWindows().registerSuspendResumeNotification,
+                                  NewerCallsOfThisWindows().unregisterSuspendResumeNotification) {}
 
 HPOWERNOTIFY WindowsSuspendResumeNotices::Register(HANDLE recipient, DWORD flags) {
     // Without the call to give it back, a registration would outlive the window.

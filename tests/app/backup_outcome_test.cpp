@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archiver_command_line.h"
 #include "main_window_fixture.h"
 
 namespace kelvray {
@@ -30,8 +31,8 @@ class BackupOutcomeTest : public test::MainWindowFixture {
 
 TEST_F(BackupOutcomeTest, ScheduledRunShowsItsEndInTheStatusLineAndHoldsTheSessionUntilThen) {
     const std::uint32_t run = ScheduledRun();
-    ASSERT_EQ(archiver_.commandLines,
-              std::vector<std::string>{"7z.exe a -tzip C:\\backup\\20261215 C:\\work"});
+    ASSERT_EQ(archiver_.commandLines, std::vector<std::string>{test::ArchiverCommandLine(
+                                          "a -tzip C:\\backup\\20261215 C:\\work")});
     EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock}));
     EXPECT_EQ(QueryEndSession(Main()), 0) << "a logoff may not cut the backup off";
     EXPECT_EQ(QueryEndSession(application_->Handle()), 0)
@@ -82,7 +83,7 @@ TEST_F(BackupOutcomeTest, BackupNowShowsEveryOutcomeInTheStatusLineOnly) {
         EndAt(ManualRun(), c.exitCode, 12, 5, 0);
         EXPECT_EQ(Text(kIdStatusLine), StatusAt(c.prefix, 12, 5, 0)) << c.exitCode;
     }
-    archiver_.launchError = ERROR_FILE_NOT_FOUND;  // 7z.exe nowhere
+    archiver_.launchError = ERROR_FILE_NOT_FOUND;  // the archiver nowhere
     SetClock(12, 6, 0);
     ManualRun();
     EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Fail ", 12, 6, 0));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archiver_command_line.h"
 #include "main_window_fixture.h"
 #include "toolkit/control_subclasses.h"
 
@@ -14,7 +15,7 @@ namespace kelvray {
 namespace {
 
 using ChecksTest = test::MainWindowFixture;
-constexpr const char* kCommandLine = "7z.exe a -tzip C:\\backup\\20261215 C:\\work";
+const std::string kCommandLine = test::ArchiverCommandLine("a -tzip C:\\backup\\20261215 C:\\work");
 
 struct BackupCase {
     const char* name;

@@ -50,7 +50,7 @@ class DpiLayoutTest : public test::MainWindowFixture {
         }
 
         for (const auto& [bar, extent] :
-             {std::pair{SB_HORZ, kMainExtentRight}, std::pair{SB_VERT, kMainExtentBottom}}) {
+             {std::pair{SB_HORZ, MainExtentRight()}, std::pair{SB_VERT, MainExtentBottom()}}) {
             SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
             GetScrollInfo(Main(), bar, &info);
             EXPECT_EQ(info.nMax, scale(extent) - 1) << "the scroll range of bar " << bar;

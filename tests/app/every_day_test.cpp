@@ -8,13 +8,14 @@
 #include <tuple>
 #include <vector>
 
+#include "archiver_command_line.h"
 #include "main_window_fixture.h"
 
 namespace kelvray {
 namespace {
 
-constexpr const char* kDay15 = "7z.exe a -tzip C:\\backup\\20261215 C:\\work";
-constexpr const char* kDay16 = "7z.exe a -tzip C:\\backup\\20261216 C:\\work";
+const std::string kDay15 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261215 C:\\work");
+const std::string kDay16 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261216 C:\\work");
 constexpr const char* kNoStatus = "       ";
 
 LocalDateTime On(int day, int hour, int minute, int second = 0) {
@@ -120,13 +121,13 @@ const DayCase kDayCases[] = {
       {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
       {Every(18, 9, 0, 18, 12, 29), "", 1},
       {At(18, 12, 30), "", 2}},
-     {kDay15, "7z.exe a -tzip C:\\backup\\20261218 C:\\work"},
+     {kDay15, test::ArchiverCommandLine("a -tzip C:\\backup\\20261218 C:\\work")},
      {}},
     {"EditedDestinationIsKeptAndBackedUpInto",
      {{Every(15, 12, 0, 15, 12, 29).Destination("D:\\mine"), kNoStatus, 0},
       {Every(16, 0, 1, 16, 12, 29), "", 0},
       {At(16, 12, 30), "", 1}},
-     {"7z.exe a -tzip D:\\mine C:\\work"},
+     {test::ArchiverCommandLine("a -tzip D:\\mine C:\\work")},
      {}},
     {"ClockSetBackAcrossTheWindowLaunchesOnce",
      {{Every(15, 12, 0, 15, 12, 31), kNoStatus, 1},

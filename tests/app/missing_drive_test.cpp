@@ -12,7 +12,8 @@
 namespace kelvray {
 namespace {
 
-constexpr const char* kExitCodeTwo = "The archiver 7z.exe ended with exit code 2: fatal error.";
+const std::string kExitCodeTwo =
+    "The archiver " + std::string(kArchiverProgram) + " ended with exit code 2: fatal error.";
 constexpr const char* kDriveQMissing = " The destination's drive Q: is not there.";
 constexpr const char* kElevatedWord =
     " A program run as administrator does not see the drives that the user mapped; a "
@@ -112,7 +113,10 @@ TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheDriveToo) {
     ScheduledRun();
     ASSERT_EQ(reports.Texts().size(), 1u);
     const std::string& report = reports.Texts().front();
-    EXPECT_EQ(report.rfind("The archiver 7z.exe could not be started: ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind(
+                  "The archiver " + std::string(kArchiverProgram) + " could not be started: ", 0),
+              0u)
+        << report;
     EXPECT_NE(report.find(std::string(".") + kDriveQMissing), std::string::npos) << report;
 }
 
@@ -136,7 +140,10 @@ TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheRoomLeftToo) {
     ScheduledRun();
     ASSERT_EQ(reports.Texts().size(), 1u);
     const std::string& report = reports.Texts().front();
-    EXPECT_EQ(report.rfind("The archiver 7z.exe could not be started: ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind(
+                  "The archiver " + std::string(kArchiverProgram) + " could not be started: ", 0),
+              0u)
+        << report;
     EXPECT_NE(report.find(". D:\\ has 3 MB free."), std::string::npos) << report;
 }
 

@@ -9,6 +9,7 @@ set -euo pipefail
 kelvray_exe=$1
 driver_exe=$2
 source "$(dirname "$0")/throwaway_prefix.sh"
+source "$(dirname "$0")/../../tools/archiver_program.sh"
 : "${KELVRAY_7ZIP:?KELVRAY_7ZIP is not set: run the tests through ./test}"
 
 # The host's 64-bit library cannot be preloaded into the emulated i386 tree's Wine.
@@ -23,7 +24,7 @@ throwaway_prefix wake
 session=$work/session
 mkdir -p "$session/data"
 echo "the day's work" >"$session/data/work.txt"
-cp "$KELVRAY_7ZIP" "$session/7z.exe"
+cp "$KELVRAY_7ZIP" "$session/$(kelvray_archiver_program)"
 
 # The faked clock starts at noon today, whatever the real time, so that the minutes below
 # never cross midnight; each offset is seconds from the real clock, and is negative whenever

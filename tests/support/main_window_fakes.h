@@ -23,7 +23,7 @@
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/timers.h"
 #include "recording_power_off_calls.h"
-#include "toolkit/message_filter.h"
+#include "kelvray/platform/message_filter.h"
 
 namespace kelvray::test {
 
@@ -61,7 +61,7 @@ class RecordingPowerOff : public PowerOff {
     // As under Wine unless a test says otherwise: the forced request not implemented, the
     // fallback accepted (Wine ends the session), so that nothing is reported.
     RecordingPowerOff() { calls.initiateShutdownAnswer = kCallNotImplemented; }
-    std::uint32_t PowerOffComputer(std::uint32_t flags, std::uint32_t reason) override {
+    DWORD PowerOffComputer(DWORD flags, DWORD reason) override {
         calls.calls.clear();
         const std::uint32_t refusal = kelvray::PowerOffComputer(flags, reason, calls);
         requests.push_back(calls.calls);

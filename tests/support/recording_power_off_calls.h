@@ -20,55 +20,54 @@ class RecordingPowerOffCalls final : public PowerOffCalls {
     std::uint32_t exitWindowsAnswer = 0;
     std::vector<std::string> calls;
 
-    static TokenHandle Token() { return reinterpret_cast<TokenHandle>(0x4c); }
-    static constexpr PrivilegeLuid kShutdownLuid{0x13, 7};
+    static HANDLE Token() { return reinterpret_cast<HANDLE>(0x4c); }
+    static constexpr LUID kShutdownLuid{0x13, 7};
 
-    bool OpenOwnProcessToken(std::uint32_t desiredAccess, TokenHandle* token) override {
+    bool OpenOwnProcessToken(DWORD desiredAccess, HANDLE* token) override {
         calls.push_back("OpenOwnProcessToken(" + Hex(desiredAccess) + ")");
         if (!openSucceeds) return false;
         *token = Token();
         return true;
     }
 
-    bool LookupPrivilege(const char* name, PrivilegeLuid* luid) override {
+    bool LookupPrivilege(const char* name, LUID* luid) override {
         calls.push_back(std::string("LookupPrivilege(") + name + ")");
         if (!lookupSucceeds) return false;
         *luid = kShutdownLuid;
         return true;
     }
 
-    void AdjustPrivileges(TokenHandle token, bool disableAllPrivileges,
-                          const TokenPrivilegesOne* newState, std::uint32_t bufferLength,
-                          TokenPrivilegesOne* previousState, std::uint32_t* returnLength) override {
+    void AdjustPrivileges(HANDLE token, bool disableAllPrivileges, const TOKEN_PRIVILEGES* newState,
+                          DWORD bufferLength, TOKEN_PRIVILEGES* previousState,
+                          DWORD* returnLength) override {
         const bool previousIsBuffer = previousState != nullptr && previousState != newState;
-        calls.push_back(
-            "AdjustPrivileges(" + TokenText(token) +
-            ", disableAll=" + std::to_string(disableAllPrivileges) +
-            ", count=" + std::to_string(newState->PrivilegeCount) + ", luid=" +
-            std::to_string(newState->Luid.LowPart) + ":" + std::to_string(newState->Luid.HighPart) +
-            ", attributes=" + std::to_string(newState->Attributes) +
-            ", length=" + std::to_string(bufferLength) +
-            ", previous=" + (previousIsBuffer ? "buffer" : "missing") +
-            ", returnLength=" + (returnLength ? std::to_string(*returnLength) : "missing") + ")");
+        calls.push_back("AdjustPrivileges(" + TokenText(token) +
+                        ", disableAll=" + std::to_string(disableAllPrivileges) +
+                        ", count=" + std::to_string(newState->PrivilegeCount) +
+                        ", luid=" + std::to_string(newState->Privileges[0].Luid.LowPart) + ":" +
+                        std::to_string(newState->Privileges[0].Luid.HighPart) +
+                        ", attributes=" + std::to_string(newState->Privileges[0].Attributes) +
+                        ", length=" + std::to_string(bufferLength) + ", previous=" +
+                        (previousIsBuffer ? "buffer" : "missing") + ", returnLength=" +
+                        (returnLength ? std::to_string(*returnLength) : "missing") + ")");
         // Windows fills both; the routine must not depend on them.
-        if (previousState) *previousState = TokenPrivilegesOne{};
+        if (previousState) *previousState = TOKEN_PRIVILEGES{};
         if (returnLength) *returnLength = 16;
     }
 
-    void CloseToken(TokenHandle token) override {
+    void CloseToken(HANDLE token) override {
         calls.push_back("CloseToken(" + TokenText(token) + ")");
     }
 
-    std::uint32_t RequestShutdown(const wchar_t* machineName, const wchar_t* message,
-                                  std::uint32_t gracePeriod, std::uint32_t flags,
-                                  std::uint32_t reason) override {
+    DWORD RequestShutdown(const wchar_t* machineName, const wchar_t* message, DWORD gracePeriod,
+                          DWORD flags, DWORD reason) override {
         calls.push_back("InitiateShutdownW(machine=" + Text(machineName) +
                         ", message=" + Text(message) + ", grace=" + std::to_string(gracePeriod) +
                         ", flags=" + Hex(flags) + ", reason=" + Hex(reason) + ")");
         return initiateShutdownAnswer;
     }
 
-    std::uint32_t RequestExitWindows(std::uint32_t flags, std::uint32_t reason) override {
+    DWORD RequestExitWindows(DWORD flags, DWORD reason) override {
         calls.push_back("RequestExitWindows(" + Hex(flags) + ", " + Hex(reason) + ")");
         return exitWindowsAnswer;
     }
@@ -83,7 +82,7 @@ class RecordingPowerOffCalls final : public PowerOffCalls {
         } while (value != 0);
         return "0x" + text;
     }
-    static std::string TokenText(TokenHandle token) {
+    static std::string TokenText(HANDLE token) {
         return token == Token() ? "token" : "unknown token";
     }
     // The tests pass ASCII only, or no text at all.
@@ -113,9 +112,9 @@ inline const std::string kForcedShutdownLine =
 inline const std::string kExitWindowsLine = "RequestExitWindows(0xc, 0x80000000)";
 
 // InitiateShutdownW's answers that the tests give: ERROR_CALL_NOT_IMPLEMENTED (Wine's) and
-// ERROR_PROC_NOT_FOUND (the call missing); and the refusals that both calls may answer on a real
-// PC: a shutdown scheduled already, the right to shut down taken away by policy, and
-// ERROR_NOT_READY.
+// ERROR_PROC_NOT_FOUND (another error, from a Windows that lost the call); and the refusals that
+// both calls may answer on a real PC: a shutdown scheduled already, the right to shut down taken
+// away by policy, and ERROR_NOT_READY.
 inline constexpr std::uint32_t kCallNotImplemented = 120;
 inline constexpr std::uint32_t kProcedureNotFound = 127;
 inline constexpr std::uint32_t kShutdownIsScheduled = 1190;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "single_instance.h"
+#include "settings_file_claim.h"
 #include "window_messages.h"
 #include "unattended_test.h"
 

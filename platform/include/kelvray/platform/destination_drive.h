@@ -1,7 +1,9 @@
 // What a failed backup asks of Windows about its destination: whether a drive's root is there,
 // how much room its drive or share has left, and whether this program runs elevated. Behind an
-// interface so that tests can answer.
+// interface so that tests can answer; WindowsDestinationDrives asks Windows, through DriveCalls.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 #include <optional>
@@ -30,5 +32,40 @@ class DestinationDrives {
 // the failure as it is.
 std::string BackupFailureText(std::string_view failure, std::string_view destination,
                               const DestinationDrives& drives);
+
+// The Windows calls behind WindowsDestinationDrives, each answering as Windows does, so that a
+// test can give every answer.
+class DriveCalls {
+  public:
+    virtual ~DriveCalls() = default;
+    // GetDriveTypeA(root).
+    virtual UINT DriveType(const char* root) const = 0;
+    // GetDiskFreeSpaceExA(root)'s bytes free to the caller; nothing where the call fails.
+    virtual std::optional<std::uint64_t> FreeBytesAvailable(const char* root) const = 0;
+    // GetTokenInformation(TokenElevationType) of this process's token; nothing where the token
+    // cannot be opened or asked.
+    virtual std::optional<TOKEN_ELEVATION_TYPE> ElevationType() const = 0;
+};
+
+class WindowsDriveCalls final : public DriveCalls {
+  public:
+    UINT DriveType(const char* root) const override;
+    std::optional<std::uint64_t> FreeBytesAvailable(const char* root) const override;
+    std::optional<TOKEN_ELEVATION_TYPE> ElevationType() const override;
+};
+
+class WindowsDestinationDrives final : public DestinationDrives {
+  public:
+    // Through Windows' own calls.
+    WindowsDestinationDrives();
+    explicit WindowsDestinationDrives(const DriveCalls& calls) : calls_(calls) {}
+
+    bool RootMissing(char drive) const override;
+    std::optional<std::uint64_t> FreeBytes(const std::string& root) const override;
+    bool Elevated() const override;
+
+  private:
+    const DriveCalls& calls_;
+};
 
 }  // namespace kelvray

@@ -20,20 +20,12 @@ class SessionGuard {
     virtual void DestroyBlockReason(HWND window) = 0;
 };
 
-// The real calls; the block-reason ones are looked up at run time, like every call that not
-// every supported Windows has.
+// The real calls.
 class WindowsSessionGuard final : public SessionGuard {
   public:
-    WindowsSessionGuard();
     void SetExecutionState(std::uint32_t flags) override;
     void CreateBlockReason(HWND window, const wchar_t* reason) override;
     void DestroyBlockReason(HWND window) override;
-
-  private:
-    using CreateFunction = BOOL(WINAPI*)(HWND, LPCWSTR);
-    using DestroyFunction = BOOL(WINAPI*)(HWND);
-    CreateFunction create_;
-    DestroyFunction destroy_;
 };
 
 // The reason that Windows shows beside "Shut down anyway" while a backup runs.

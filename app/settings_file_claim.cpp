@@ -1,10 +1,10 @@
 // One copy per settings file: a mutex in the global namespace carries the claim across sessions,
 // and a section of the session's own holds the first copy's process and application window for
 // the show request.
-#include "single_instance.h"
+#include "settings_file_claim.h"
 #include "window_messages.h"
 
-#include <sddl.h>
+#include "kelvray/number_text.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,88 +12,12 @@
 namespace kelvray {
 namespace {
 
-// The full path of the file, its long form where the file exists (a short 8.3 name and the long
-// one are the same file).
-std::string FullPath(const char* fileName) {
-    std::vector<char> buffer(MAX_PATH);
-    DWORD length =
-        GetFullPathNameA(fileName, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length =
-            GetFullPathNameA(fileName, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    }
-    if (length == 0 || length >= buffer.size()) return fileName;
-    std::string path(buffer.data(), length);
-    std::vector<char> longPath(MAX_PATH);
-    DWORD longLength =
-        GetLongPathNameA(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-    if (longLength >= longPath.size()) {
-        longPath.resize(longLength + 1);
-        longLength =
-            GetLongPathNameA(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-    }
-    if (longLength > 0 && longLength < longPath.size()) path.assign(longPath.data(), longLength);
-    return path;
-}
-
 ClaimObjects& WindowsObjects() {
     static WindowsClaimObjects objects;
     return objects;
 }
 
 }  // namespace
-
-std::string UserSidText() {
-    HANDLE rawToken = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return {};
-    const HandleHolder token(rawToken);
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
-        return {};
-    char* text = nullptr;
-    if (!ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return {};
-    std::string sid(text);
-    LocalFree(text);
-    return sid;
-}
-
-// With the system's default, an elevated copy's objects grant the user nothing and are labelled
-// high, so an ordinary copy could neither open nor read them (Task Scheduler's "with highest
-// privileges" makes such a copy). The same user's copies in other sessions open the mutex too.
-ClaimSecurity::ClaimSecurity() {
-    const std::string sid = UserSidText();
-    if (sid.empty()) return;
-    for (const std::string& text :
-         {"D:P(A;;GA;;;" + sid + ")S:(ML;;NW;;;ME)", "D:P(A;;GA;;;" + sid + ")"}) {
-        // Without mandatory labels (Windows XP) the label is not understood: the DACL alone.
-        if (ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1,
-                                                                 &descriptor_, nullptr))
-            break;
-    }
-    attributes_.nLength = sizeof attributes_;
-    attributes_.lpSecurityDescriptor = descriptor_;
-}
-
-ClaimObjects::Made WindowsClaimObjects::MakeSection(const std::string& name,
-                                                    SECURITY_ATTRIBUTES* security, DWORD size) {
-    const HANDLE handle =
-        CreateFileMappingA(INVALID_HANDLE_VALUE, security, PAGE_READWRITE, 0, size, name.c_str());
-    return {handle, GetLastError()};
-}
-
-HANDLE WindowsClaimObjects::OpenSectionForReading(const std::string& name) {
-    return OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
-}
-
-ClaimObjects::Made WindowsClaimObjects::MakeMutex(const std::string& name,
-                                                  SECURITY_ATTRIBUTES* security) {
-    const HANDLE handle = CreateMutexA(security, FALSE, name.c_str());
-    return {handle, GetLastError()};
-}
 
 ClaimNames ClaimNamesOf(const std::string& fullPath) {
     std::string upper = fullPath;
@@ -104,10 +28,7 @@ ClaimNames ClaimNamesOf(const std::string& fullPath) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hashText = "0000000000000000";
-    for (std::size_t i = hashText.size(); hash != 0; hash >>= 4)
-        hashText[--i] = kDigits[hash & 0xF];
+    const std::string hashText = Hexadecimal(hash, 16);
     // A mutex may stand in the global namespace without a privilege; a section may not. Each has a
     // name of its own: in session 0 the local namespace is the global one itself, where mutexes
     // and sections share their names, so one name for both would keep a copy there from its
@@ -116,7 +37,7 @@ ClaimNames ClaimNamesOf(const std::string& fullPath) {
 }
 
 ClaimNames ClaimNamesFor(const char* settingsFile) {
-    return ClaimNamesOf(FullPath(settingsFile));
+    return ClaimNamesOf(FullLongPath(settingsFile));
 }
 
 SettingsFileClaim::SettingsFileClaim(const char* settingsFile)
@@ -174,7 +95,7 @@ void SettingsFileClaim::Publish(HWND applicationWindow) {
     }
 }
 
-bool SettingsFileClaim::HandOver(const std::function<void(const char* text)>& report) const {
+bool SettingsFileClaim::HandOver(FunctionRef<void(const char* text)> report) const {
     switch (holder_) {
         case Holder::ThisCopy:
             return false;

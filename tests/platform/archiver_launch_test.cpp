@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "kelvray/platform/archiver.h"
+#include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/archiver_search.h"
 #include "test_folders.h"
 

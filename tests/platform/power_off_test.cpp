@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kelvray/platform/power_off.h"
-#include "kelvray/platform/windows_power_off.h"
 #include "recording_power_off_calls.h"
 
 namespace kelvray {
@@ -122,7 +121,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      test::kCallNotImplemented,
      0,
-     kEwxPowerOff,
+     EWX_POWEROFF,
      {kOpenTokenLine, kForcedShutdownLine, "RequestExitWindows(0x8, 0x80000000)"},
      0},
 };
@@ -156,19 +155,7 @@ TEST(PowerOffComputer, ReasonGoesUnchangedToBothRequests) {
                   "RequestExitWindows(0xc, 0x50013)"}));
 }
 
-// InitiateShutdownW is found where Windows has it. The request here is one that Windows refuses
-// by two documented rules (a grace period beyond MAX_SHUTDOWN_TIMEOUT, and any grace period with
-// SHUTDOWN_GRACE_OVERRIDE), and Wine answers every request with ERROR_CALL_NOT_IMPLEMENTED: what
-// matters is that the answer is not the missing call's.
-TEST(WindowsPowerOffCalls, FindsInitiateShutdown) {
-    constexpr std::uint32_t kGracePeriodBeyondAnyLimit = 0xFFFFFFFF;
-    WindowsPowerOffCalls system;
-    EXPECT_NE(system.RequestShutdown(nullptr, nullptr, kGracePeriodBeyondAnyLimit,
-                                     kShutdownGraceOverride, kPowerOffReason),
-              kShutdownCallMissing);
-}
-
-// A stand-in for the looked-up InitiateShutdownW, which writes down what it was handed in the
+// A stand-in for InitiateShutdownW, which writes down what it was handed in the
 // recording fake's words and accepts, so that nothing more is asked of Windows.
 RecordingPowerOffCalls* initiateShutdownRecorder = nullptr;
 
@@ -179,43 +166,36 @@ DWORD WINAPI RecordInitiateShutdown(LPWSTR machineName, LPWSTR message, DWORD gr
 }
 
 // Wine's InitiateShutdownW refuses every request, so no run under Wine sees what the real calls
-// hand it: the power-off through the real calls, with the recording stand-in found in its place.
+// hand it: the power-off through the real calls, with the recording stand-in in its place.
 TEST(WindowsPowerOffCalls, HandsInitiateShutdownItsArgumentsInWindowsOrder) {
     RecordingPowerOffCalls recorder;
     initiateShutdownRecorder = &recorder;
-    WindowsPowerOffCalls system(
-        [] { return static_cast<InitiateShutdownFunction>(&RecordInitiateShutdown); });
+    WindowsPowerOffCalls system(&RecordInitiateShutdown);
     EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{kForcedShutdownLine});
     initiateShutdownRecorder = nullptr;
-}
-
-TEST(WindowsPowerOffCalls, AnswersTheMissingCallWhereWindowsLacksInitiateShutdown) {
-    WindowsPowerOffCalls system([]() -> InitiateShutdownFunction { return nullptr; });
-    EXPECT_EQ(system.RequestShutdown(nullptr, nullptr, kShutdownGracePeriodSeconds,
-                                     kForcedShutdownFlags, kPowerOffReason),
-              kShutdownCallMissing);
 }
 
 // The privilege steps against the real Windows, stopping short of the request itself. Windows
 // filling the previous state and the return length shows that it read the records as its own.
 TEST(WindowsPowerOffCalls, EnablesShutdownPrivilegeInOwnToken) {
     WindowsPowerOffCalls system;
-    TokenHandle token = nullptr;
-    ASSERT_TRUE(system.OpenOwnProcessToken(kTokenAdjustPrivileges | kTokenQuery, &token));
-    TokenPrivilegesOne newState;
-    ASSERT_TRUE(system.LookupPrivilege(kShutdownPrivilegeName, &newState.Luid));
-    EXPECT_TRUE(newState.Luid.LowPart != 0 || newState.Luid.HighPart != 0);
+    HANDLE token = nullptr;
+    ASSERT_TRUE(system.OpenOwnProcessToken(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+    TOKEN_PRIVILEGES newState{};
+    LUID& luid = newState.Privileges[0].Luid;
+    ASSERT_TRUE(system.LookupPrivilege(SE_SHUTDOWN_NAME, &luid));
+    EXPECT_TRUE(luid.LowPart != 0 || luid.HighPart != 0);
     newState.PrivilegeCount = 1;
-    newState.Attributes = kSePrivilegeEnabled;
-    TokenPrivilegesOne previousState;
+    newState.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    TOKEN_PRIVILEGES previousState{};
     previousState.PrivilegeCount = 99;
-    std::uint32_t returnLength = 0;
-    system.AdjustPrivileges(token, false, &newState, sizeof(TokenPrivilegesOne), &previousState,
+    DWORD returnLength = 0;
+    system.AdjustPrivileges(token, false, &newState, sizeof(TOKEN_PRIVILEGES), &previousState,
                             &returnLength);
     EXPECT_LE(previousState.PrivilegeCount, 1u);
-    EXPECT_GE(returnLength, sizeof(std::uint32_t));
-    EXPECT_LE(returnLength, sizeof(TokenPrivilegesOne));
+    EXPECT_GE(returnLength, sizeof(DWORD));
+    EXPECT_LE(returnLength, sizeof(TOKEN_PRIVILEGES));
     system.CloseToken(token);
 }
 

@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
+#include "kelvray/function_ref.h"
+#include "kelvray/platform/claim_objects.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/second_copy_text.h"
 
@@ -25,31 +26,6 @@ struct ClaimRecord {
 struct ClaimNames {
     std::string mutex;    // "Global\kelvray-claim-" and the path's hash
     std::string section;  // "Local\kelvray-record-" and the same hash
-};
-
-// The named objects of a claim, made through these calls so that a test can answer for Windows.
-class ClaimObjects {
-  public:
-    // A handle (null when the call failed) with the thread's last error right after the call.
-    struct Made {
-        HANDLE handle;
-        DWORD error;
-    };
-    virtual ~ClaimObjects() = default;
-    // CreateFileMappingA of a page-file section of `size` bytes.
-    virtual Made MakeSection(const std::string& name, SECURITY_ATTRIBUTES* security,
-                             DWORD size) = 0;
-    // OpenFileMappingA for reading.
-    virtual HANDLE OpenSectionForReading(const std::string& name) = 0;
-    // CreateMutexA, not owned.
-    virtual Made MakeMutex(const std::string& name, SECURITY_ATTRIBUTES* security) = 0;
-};
-
-class WindowsClaimObjects final : public ClaimObjects {
-  public:
-    Made MakeSection(const std::string& name, SECURITY_ATTRIBUTES* security, DWORD size) override;
-    HANDLE OpenSectionForReading(const std::string& name) override;
-    Made MakeMutex(const std::string& name, SECURITY_ATTRIBUTES* security) override;
 };
 
 class SettingsFileClaim {
@@ -71,7 +47,7 @@ class SettingsFileClaim {
     // In a later copy: hands over to the copy that holds the claim and returns true, this copy
     // then to end. In the same session the first copy is asked to show its window; from another
     // session `report` is given kAnotherSessionText. False in the copy that holds the claim.
-    bool HandOver(const std::function<void(const char* text)>& report) const;
+    bool HandOver(FunctionRef<void(const char* text)> report) const;
 
   private:
     // Asks the first copy to show its window, waiting a while for that window to exist when the
@@ -91,24 +67,5 @@ ClaimNames ClaimNamesOf(const std::string& fullPath);
 // The names of the claim that a copy started on `settingsFile` makes: from the file's full, long
 // path from the current folder.
 ClaimNames ClaimNamesFor(const char* settingsFile);
-
-// The security that both objects of a claim get: full access for the user's own copies, and a
-// medium mandatory label, so that an ordinary copy can open the claim of an elevated one.
-class ClaimSecurity {
-  public:
-    ClaimSecurity();
-    ~ClaimSecurity() { LocalFree(descriptor_); }
-    ClaimSecurity(const ClaimSecurity&) = delete;
-    ClaimSecurity& operator=(const ClaimSecurity&) = delete;
-    // Null, for the system's default, where the descriptor cannot be made.
-    SECURITY_ATTRIBUTES* Attributes() { return descriptor_ ? &attributes_ : nullptr; }
-
-  private:
-    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
-    SECURITY_ATTRIBUTES attributes_{};
-};
-
-// The SID of the user this process runs for, as text; empty when it cannot be read.
-std::string UserSidText();
 
 }  // namespace kelvray

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "single_instance.h"
+#include "settings_file_claim.h"
 
 namespace kelvray {
 namespace {

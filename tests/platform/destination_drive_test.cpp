@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/platform/windows_destination_drives.h"
+#include "kelvray/platform/destination_drive.h"
 
 namespace kelvray {
 namespace {

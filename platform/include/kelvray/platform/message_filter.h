@@ -15,7 +15,7 @@ class MessageFilter {
     virtual void Change(HWND window, UINT message, DWORD action) = 0;
 };
 
-// ChangeWindowMessageFilterEx, looked up at run time; nothing where Windows has no such call.
+// ChangeWindowMessageFilterEx itself.
 class WindowsMessageFilter final : public MessageFilter {
   public:
     void Change(HWND window, UINT message, DWORD action) override;

@@ -1,7 +1,7 @@
 // The Windows calls behind DestinationDrives, and what their answers mean for a destination.
 #include <windows.h>
 
-#include "kelvray/platform/windows_destination_drives.h"
+#include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {

@@ -1,6 +1,6 @@
 // Archiver runs: started with CreateProcessA in a console of their own, watched by a wait on
 // the process handle whose callback only posts a message back to the GUI thread.
-#include "kelvray/platform/archiver.h"
+#include "kelvray/platform/archiver_runs.h"
 
 #include "kelvray/platform/archiver_search.h"
 #include "kelvray/platform/win32_handles.h"
