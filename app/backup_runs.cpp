@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "kelvray/archiver_outcome.h"
+#include "kelvray/backup_texts.h"
 #include "kelvray/platform/system_message.h"
 
 namespace kelvray {

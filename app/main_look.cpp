@@ -69,8 +69,8 @@ void MainWindowLook::DropOldFonts() {
     oldStatusFont_.reset();
 }
 
-void MainWindowLook::SetStatus(HWND statusLine, bool green, const std::string& text) {
-    statusColour_ = green ? kStatusGreen : kStatusRed;
+void MainWindowLook::SetStatus(HWND statusLine, StatusColour colour, const std::string& text) {
+    statusColour_ = colour == StatusColour::Green ? kStatusGreen : kStatusRed;
     SetWindowTextA(statusLine, text.c_str());
     InvalidateRect(statusLine, nullptr, TRUE);
 }

@@ -24,8 +24,10 @@ class MainWindowLook {
     // Deletes the fonts of the call before, once the controls hold the new ones.
     void DropOldFonts();
 
-    // The status line's text, in green (a finished backup) or red.
-    void SetStatus(HWND statusLine, bool green, const std::string& text);
+    // The status line's text in its colour: green for a finished backup (and for the empty line,
+    // which shows no colour), red for a failed or missed one.
+    enum class StatusColour { Green, Red };
+    void SetStatus(HWND statusLine, StatusColour colour, const std::string& text);
     // The text centred in the band in the status font, or, where it is wider than the band, in
     // the largest smaller size of that font that shows it whole.
     void DrawStatusLine(const DRAWITEMSTRUCT& item, const std::string& text) const;

@@ -124,7 +124,7 @@ void MainWindow::OnNotificationIcon(WPARAM /*wParam*/, LPARAM lParam) {
 
 void MainWindow::OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/) {
     // A restarted taskbar has lost the icon: it comes back with the same record and its tip.
-    notificationIcon_.Restore();
+    notificationIcon_.AddAgain();
 }
 
 TimeOfDay MainWindow::TimeOfDayNow() const {

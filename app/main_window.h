@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "application.h"
-#include "kelvray/archiver_outcome.h"
+#include "kelvray/backup_texts.h"
 #include "kelvray/backup_day.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"

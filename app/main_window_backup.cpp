@@ -76,7 +76,10 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
 
 void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {
     status_ = BackupStatusText(status, LongTimeText(time, application_.Formats()));
-    look_.SetStatus(controls_.statusLine, status == BackupStatus::Finished, status_);
+    look_.SetStatus(controls_.statusLine,
+                    status == BackupStatus::Finished ? MainWindowLook::StatusColour::Green
+                                                     : MainWindowLook::StatusColour::Red,
+                    status_);
     notificationIcon_.SetTip(TipText());
 }
 
@@ -90,7 +93,7 @@ void MainWindow::RenewDay() {
     // again.
     status_.clear();
     powerOffRefusedToday_ = false;
-    look_.SetStatus(controls_.statusLine, true, status_);
+    look_.SetStatus(controls_.statusLine, MainWindowLook::StatusColour::Green, status_);
     notificationIcon_.SetTip(TipText());
 }
 

@@ -43,7 +43,7 @@ void NotificationIcon::CopyTip(const std::string& tip) {
     std::memcpy(record_.szTip, tip.data(), length);
 }
 
-void NotificationIcon::Restore() {
+void NotificationIcon::AddAgain() {
     if (shown_) shell_.Request(NIM_ADD, &record_);
 }
 

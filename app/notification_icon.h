@@ -27,7 +27,7 @@ class NotificationIcon {
     void SetTip(const std::string& tip);
     // A restarted taskbar has lost the icon: it is added again with the same record, once Show
     // has put it there.
-    void Restore();
+    void AddAgain();
     // Asks for the delete with the record as it is (all zero when Show never ran).
     void Delete();
 

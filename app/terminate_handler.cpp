@@ -8,7 +8,7 @@ namespace __gnu_cxx {
 // Linked in place of the runtime's handler of the same name; an unhandled exception is a bug
 // (failures never cross a window procedure), so abort just as the runtime's handler ends.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the runtime's name
-[[noreturn]] void __verbose_terminate_handler() {
+[[noreturn]] void __verbose_terminate_handler() {  // NOLINT(readability-identifier-naming)
     std::abort();
 }
 

@@ -2,7 +2,8 @@
 // is not there, or the room left on the drive or share.
 #include "kelvray/platform/destination_drive.h"
 
-#include "kelvray/archiver_outcome.h"
+#include "kelvray/backup_texts.h"
+#include "kelvray/destination_root.h"
 
 namespace kelvray {
 

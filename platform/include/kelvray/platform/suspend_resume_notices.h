@@ -38,9 +38,13 @@ class WindowsSuspendResumeNotices final : public SuspendResumeNotices {
 };
 
 // A window's registration, given back when the holder goes.
-struct SuspendResumeRelease {
-    SuspendResumeNotices* notices = nullptr;
-    void operator()(HPOWERNOTIFY registration) const { notices->Unregister(registration); }
+class SuspendResumeRelease {
+  public:
+    explicit SuspendResumeRelease(SuspendResumeNotices* notices = nullptr) : notices_(notices) {}
+    void operator()(HPOWERNOTIFY registration) const { notices_->Unregister(registration); }
+
+  private:
+    SuspendResumeNotices* notices_;
 };
 using SuspendResumeRegistration =
     std::unique_ptr<std::remove_pointer_t<HPOWERNOTIFY>, SuspendResumeRelease>;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,19 +17,10 @@ std::string ArchiverLaunchFailureText(std::string_view systemMessage);
 // A run that ended with a non-zero exit code, with what 7-Zip documents the code to mean.
 std::string ArchiverExitFailureText(std::uint32_t exitCode);
 
-// The drive letter that a destination begins with ("q:\\..." gives 'Q'); nothing for a path
-// without one (a share, a relative path).
-std::optional<char> DestinationDriveLetter(std::string_view destination);
-
 // The failure report's text for a failure whose destination is on `drive`, a drive whose root is
 // not there: the failure as the report shows it, then a sentence naming the drive. An elevated
 // program adds why it may not see a drive that the user sees, and what works for both.
 std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated);
-
-// The root of the drive or share that a destination lies on, as Windows asks for its free space:
-// "Q:\" for a destination "q:\Backup\...", "\\server\share\" for "\\server\share\Backup\...";
-// nothing for a relative path or a share without its name.
-std::optional<std::string> DestinationRoot(std::string_view destination);
 
 // A number of bytes as a user reads it: "1 byte", "512 bytes", then KB, MB, GB and TB of 1024
 // each, with one decimal below 10 where it is not 0. Rounded down, so that a nearly full disk

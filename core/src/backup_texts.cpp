@@ -1,7 +1,7 @@
 // The texts of a backup's outcome: the status line, the icon's tip, and the failure report's
 // texts for a scheduled backup, with the word on the destination's drive: not there, or how much
 // room it has left.
-#include "kelvray/archiver_outcome.h"
+#include "kelvray/backup_texts.h"
 
 #include "kelvray/number_text.h"
 
@@ -56,14 +56,6 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
     return text;
 }
 
-std::optional<char> DestinationDriveLetter(std::string_view destination) {
-    if (destination.size() < 2 || destination[1] != ':') return std::nullopt;
-    const char letter = destination[0];
-    if (letter >= 'a' && letter <= 'z') return static_cast<char>(letter - 'a' + 'A');
-    if (letter >= 'A' && letter <= 'Z') return letter;
-    return std::nullopt;
-}
-
 std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated) {
     std::string text = FailureReportText(failure);
     text.append(" The destination's drive ").append(1, drive).append(": is not there.");
@@ -75,23 +67,6 @@ std::string MissingDriveFailureText(std::string_view failure, char drive, bool e
             "\\\\server\\share\\ path usually works for both.");
     }
     return text;
-}
-
-std::optional<std::string> DestinationRoot(std::string_view destination) {
-    if (const std::optional<char> drive = DestinationDriveLetter(destination))
-        return std::string{*drive, ':', '\\'};
-    // A share's root is its server and its name: "\\\\server\\share\\". The "\\\\?\\" and "\\\\.\\"
-    // forms name devices, not shares.
-    if (destination.substr(0, 2) != "\\\\") return std::nullopt;
-    const std::size_t serverEnd = destination.find('\\', 2);
-    if (serverEnd == std::string_view::npos || serverEnd == 2) return std::nullopt;
-    const std::string_view server = destination.substr(2, serverEnd - 2);
-    if (server == "?" || server == ".") return std::nullopt;
-    const std::size_t shareEnd = destination.find('\\', serverEnd + 1);
-    const std::string_view share = destination.substr(
-        serverEnd + 1, shareEnd == std::string_view::npos ? shareEnd : shareEnd - serverEnd - 1);
-    if (share.empty()) return std::nullopt;
-    return std::string("\\\\").append(server).append(1, '\\').append(share).append(1, '\\');
 }
 
 std::string ByteSizeText(std::uint64_t bytes) {

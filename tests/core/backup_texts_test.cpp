@@ -1,6 +1,7 @@
-// The failure report's texts for a scheduled backup that could not start or ended badly, and the
-// word on the destination's drive: not there, or how much room it has left.
-#include "kelvray/archiver_outcome.h"
+// What the program says of a backup: the status line's wording, the icon's tip, and the failure
+// report's texts for a scheduled backup that could not start or ended badly, with the word on the
+// destination's drive: not there, or how much room it has left.
+#include "kelvray/backup_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,24 @@
 namespace kelvray {
 namespace {
 
-TEST(ArchiverOutcome, ExitCodesNameTheArchiverAndWhat7ZipSaysTheyMean) {
+// The status line's wording, written out: the words that a user and the black-box suites read.
+TEST(BackupTexts, StatusLineAndTipSayTheOutcomeAndItsTime) {
+    const struct {
+        BackupStatus status;
+        const char* text;
+    } cases[] = {
+        {BackupStatus::Finished, "Backup Finished 12:04:09 PM"},
+        {BackupStatus::Fail, "Backup Fail 12:04:09 PM"},
+        {BackupStatus::Missed, "Backup Missed 12:04:09 PM"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackupStatusText(c.status, "12:04:09 PM"), c.text);
+        EXPECT_EQ(NotificationTipText("kelvray", c.text), std::string("kelvray - ") + c.text);
+    }
+    EXPECT_EQ(NotificationTipText("kelvray", ""), "kelvray");
+}
+
+TEST(BackupTexts, ExitCodesNameTheArchiverAndWhat7ZipSaysTheyMean) {
     struct Case {
         std::uint32_t code;
         const char* shown;  // as the report shows it, period rule applied
@@ -35,7 +53,7 @@ TEST(ArchiverOutcome, ExitCodesNameTheArchiverAndWhat7ZipSaysTheyMean) {
     }
 }
 
-TEST(ArchiverOutcome, LaunchFailureCarriesTheSystemMessageWithoutItsLineEnd) {
+TEST(BackupTexts, LaunchFailureCarriesTheSystemMessageWithoutItsLineEnd) {
     struct Case {
         const char* systemMessage;
         const char* shown;
@@ -53,28 +71,7 @@ TEST(ArchiverOutcome, LaunchFailureCarriesTheSystemMessageWithoutItsLineEnd) {
     }
 }
 
-TEST(ArchiverOutcome, DestinationDriveLetterIsTheLetterBeforeAColon) {
-    struct Case {
-        const char* destination;
-        std::optional<char> drive;
-    };
-    const Case cases[] = {
-        {"Q:\\Backup\\", 'Q'},
-        {"z:\\Backup\\20261215", 'Z'},
-        {"A:", 'A'},
-        {"\\\\server\\share\\", std::nullopt},
-        {"Backup\\", std::nullopt},
-        {"1:\\Backup\\", std::nullopt},
-        {":\\", std::nullopt},
-        {"Q", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DestinationDriveLetter(c.destination), c.drive) << c.destination;
-    }
-}
-
-TEST(ArchiverOutcome, MissingDriveIsNamedAndAnElevatedProgramSaysWhatWorksForBoth) {
+TEST(BackupTexts, MissingDriveIsNamedAndAnElevatedProgramSaysWhatWorksForBoth) {
     struct Case {
         const char* failure;
         char drive;
@@ -101,33 +98,7 @@ TEST(ArchiverOutcome, MissingDriveIsNamedAndAnElevatedProgramSaysWhatWorksForBot
     }
 }
 
-TEST(ArchiverOutcome, DestinationRootIsTheDrivesOrTheSharesRoot) {
-    struct Case {
-        const char* destination;
-        std::optional<std::string> root;
-    };
-    const Case cases[] = {
-        {"d:\\Backup\\work-20261215", "D:\\"},
-        {"D:work-20261215", "D:\\"},
-        {"\\\\server\\share\\Backup\\work-20261215", "\\\\server\\share\\"},
-        {"\\\\server\\share", "\\\\server\\share\\"},
-        {"\\\\server\\share\\", "\\\\server\\share\\"},
-        {"\\\\server\\", std::nullopt},
-        {"\\\\server", std::nullopt},
-        {"\\\\\\share\\Backup", std::nullopt},
-        {"\\\\?\\D:\\Backup", std::nullopt},
-        {"\\\\.\\D:\\Backup", std::nullopt},
-        {"\\Backup\\work-20261215", std::nullopt},
-        {"Backup\\work-20261215", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DestinationRoot(c.destination), c.root) << c.destination;
-    }
-}
-
-// Each unit at its first value and just below the next one, where rounding shows.
-TEST(ArchiverOutcome, ByteSizeIsRoundedDownInTheLargestUnitBelowItsValue) {
+TEST(BackupTexts, ByteSizeIsRoundedDownInTheLargestUnitBelowItsValue) {
     constexpr std::uint64_t kKb = 1024;
     constexpr std::uint64_t kMb = kKb * 1024;
     constexpr std::uint64_t kGb = kMb * 1024;
@@ -153,7 +124,7 @@ TEST(ArchiverOutcome, ByteSizeIsRoundedDownInTheLargestUnitBelowItsValue) {
     }
 }
 
-TEST(ArchiverOutcome, FreeSpaceIsNamedAfterTheFailure) {
+TEST(BackupTexts, FreeSpaceIsNamedAfterTheFailure) {
     struct Case {
         const char* failure;
         const char* root;
