@@ -53,8 +53,7 @@ using SuspendResumeRegistration =
 // where Windows refuses or lacks the call.
 inline SuspendResumeRegistration RegisterForSuspendResume(SuspendResumeNotices& notices,
                                                           HWND window) {
-    return SuspendResumeRegistration(notices.Register(window, DEVICE_NOTIFY_WINDOW_HANDLE),
-                                     SuspendResumeRelease{&notices});
+    return {notices.Register(window, DEVICE_NOTIFY_WINDOW_HANDLE), SuspendResumeRelease{&notices}};
 }
 
 }  // namespace kelvray
