@@ -1,12 +1,13 @@
 // The drive letter and the root of a destination's drive or share.
 #include "kelvray/destination_root.h"
 
+#include "kelvray/ascii_case.h"
+
 namespace kelvray {
 
 std::optional<char> DestinationDriveLetter(std::string_view destination) {
     if (destination.size() < 2 || destination[1] != ':') return std::nullopt;
-    const char letter = destination[0];
-    if (letter >= 'a' && letter <= 'z') return static_cast<char>(letter - 'a' + 'A');
+    const char letter = AsciiUpper(destination[0]);
     if (letter >= 'A' && letter <= 'Z') return letter;
     return std::nullopt;
 }

@@ -3,16 +3,14 @@
 
 #include <cstddef>
 
+#include "kelvray/ascii_case.h"
+
 namespace kelvray {
 namespace {
 
 // The room a platform gives each kind of item, without the terminating NUL.
 constexpr std::size_t kCharacterItemRoom = 1;
 constexpr std::size_t kTextItemRoom = 255;
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::optional<char> ReadCharacterItem(const LocaleItemReader& read, LocaleItem item,
                                       char fallback) {
@@ -55,7 +53,7 @@ long ReadNumberItem(const LocaleItemReader& read, LocaleItem item, long fallback
 bool AsciiCaseInsensitiveEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     }
     return true;
 }

@@ -3,14 +3,11 @@
 
 #include <cstdint>
 
+#include "kelvray/ascii_case.h"
 #include "kelvray/time_text.h"
 
 namespace kelvray {
 namespace {
-
-char UpperAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Blanks and control characters: every code up to and including the space.
 bool IsBlankOrControl(char c) {
@@ -28,7 +25,7 @@ std::string_view TrimBlanksAndControls(std::string_view text) {
 bool MatchesKeyword(std::string_view fieldText, std::string_view keyword) {
     if (fieldText.size() != keyword.size()) return false;
     for (std::size_t i = 0; i < fieldText.size(); ++i) {
-        if (UpperAsciiLetter(fieldText[i]) != keyword[i]) return false;
+        if (AsciiUpper(fieldText[i]) != keyword[i]) return false;
     }
     return true;
 }
