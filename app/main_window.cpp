@@ -13,7 +13,37 @@
 #include "kelvray/platform/message_filter.h"
 #include "window_messages.h"
 
+#include <cstddef>
+#include <iterator>
+#include <string>
+
 namespace kelvray {
+namespace {
+
+// The field that each settings value fills, in the file's order.
+struct ValueField {
+    std::string SettingsValues::*value;
+    HWND MainControls::*field;
+};
+constexpr ValueField kFieldOfEachValue[] = {
+    {&SettingsValues::destinationBase, &MainControls::destinationField},
+    {&SettingsValues::source, &MainControls::sourceField},
+    {&SettingsValues::backupTime, &MainControls::backupTimeField},
+    {&SettingsValues::shutdownTime, &MainControls::shutdownTimeField},
+    {&SettingsValues::notShutdownAfter, &MainControls::notShutdownAfterField},
+    {&SettingsValues::exitTime, &MainControls::exitTimeField},
+};
+
+constexpr bool FollowsTheFileOrder() {
+    if (std::size(kFieldOfEachValue) != std::size(kSettingsFileOrder)) return false;
+    for (std::size_t i = 0; i < std::size(kFieldOfEachValue); ++i) {
+        if (kFieldOfEachValue[i].value != kSettingsFileOrder[i]) return false;
+    }
+    return true;
+}
+static_assert(FollowsTheFileOrder(), "every settings value fills one field, in the file's order");
+
+}  // namespace
 
 MainWindow::MainWindow(Application& application, const MainServices& services)
     : application_(application),
@@ -60,12 +90,13 @@ void MainWindow::LoadSettings() {
     const LoadedSettings loaded = services_.settings.Load();
     const SettingsValues& values = loaded.values;
     day_ = BackupDay(today, values.destinationBase, kBackupCheckInterval);
-    SetWindowTextA(controls_.backupTimeField, values.backupTime.c_str());
-    SetWindowTextA(controls_.shutdownTimeField, values.shutdownTime.c_str());
-    SetWindowTextA(controls_.sourceField, values.source.c_str());
-    SetWindowTextA(controls_.destinationField, day_.Destination().c_str());
-    SetWindowTextA(controls_.notShutdownAfterField, values.notShutdownAfter.c_str());
-    SetWindowTextA(controls_.exitTimeField, values.exitTime.c_str());
+    for (const ValueField& each : kFieldOfEachValue) {
+        // The destination's base gets today's date stamp.
+        const std::string& text = each.value == &SettingsValues::destinationBase
+                                      ? day_.Destination()
+                                      : values.*each.value;
+        SetWindowTextA(controls_.*each.field, text.c_str());
+    }
     if (loaded.closeError != 0) throw InOutError(loaded.closeError);
 }
 
