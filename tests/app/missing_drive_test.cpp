@@ -103,20 +103,29 @@ TEST_P(FreeSpaceTest, ScheduledBackupEndingWithExitCodeTwoNamesTheRoomLeft) {
 INSTANTIATE_TEST_SUITE_P(Destinations, FreeSpaceTest, ::testing::ValuesIn(kFreeSpaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using MissingDriveOtherTest = test::MainWindowFixture;
+class MissingDriveOtherTest : public test::MainWindowFixture {
+  protected:
+    // The one report of a scheduled backup to `destination` whose archiver could not be started,
+    // checked to begin with the launch failure's words.
+    std::string LaunchFailureReport(const char* destination) {
+        test::ReportCatcher reports;
+        archiver_.launchError = ERROR_FILE_NOT_FOUND;
+        SetText(kIdDestinationField, destination);
+        ScheduledRun();
+        EXPECT_EQ(reports.Texts().size(), 1u);
+        const std::string report = reports.Texts().empty() ? "" : reports.Texts().front();
+        EXPECT_EQ(
+            report.rfind(
+                "The archiver " + std::string(kArchiverProgram) + " could not be started: ", 0),
+            0u)
+            << report;
+        return report;
+    }
+};
 
 TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheDriveToo) {
-    test::ReportCatcher reports;
     drives_.missingDrives = "Q";
-    archiver_.launchError = ERROR_FILE_NOT_FOUND;
-    SetText(kIdDestinationField, "Q:\\backup\\20261215");
-    ScheduledRun();
-    ASSERT_EQ(reports.Texts().size(), 1u);
-    const std::string& report = reports.Texts().front();
-    EXPECT_EQ(report.rfind(
-                  "The archiver " + std::string(kArchiverProgram) + " could not be started: ", 0),
-              0u)
-        << report;
+    const std::string report = LaunchFailureReport("Q:\\backup\\20261215");
     EXPECT_NE(report.find(std::string(".") + kDriveQMissing), std::string::npos) << report;
 }
 
@@ -133,17 +142,8 @@ TEST_F(MissingDriveOtherTest, MissingDriveIsNotAskedForItsRoom) {
 }
 
 TEST_F(MissingDriveOtherTest, ScheduledLaunchFailureNamesTheRoomLeftToo) {
-    test::ReportCatcher reports;
     drives_.freeBytes["D:\\"] = 3 * kMegabyte;
-    archiver_.launchError = ERROR_FILE_NOT_FOUND;
-    SetText(kIdDestinationField, "D:\\backup\\20261215");
-    ScheduledRun();
-    ASSERT_EQ(reports.Texts().size(), 1u);
-    const std::string& report = reports.Texts().front();
-    EXPECT_EQ(report.rfind(
-                  "The archiver " + std::string(kArchiverProgram) + " could not be started: ", 0),
-              0u)
-        << report;
+    const std::string report = LaunchFailureReport("D:\\backup\\20261215");
     EXPECT_NE(report.find(". D:\\ has 3 MB free."), std::string::npos) << report;
 }
 

@@ -89,6 +89,15 @@ class StatusLineTest : public test::MainWindowFixture,
         EndAt(ManualRun(), static_cast<std::uint32_t>(exitCode), hour, minute, second);
     }
 
+    // The row's run ended as the row says, and the status line showing the row's text.
+    void ShowRow(const StatusCase& row) {
+        EndManualRun(row.picture, row.hour, row.minute, row.second, row.exitCode);
+        ASSERT_EQ(Text(kIdStatusLine), row.text);
+    }
+    static COLORREF ColourOf(const StatusCase& row) {
+        return row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+    }
+
     // The DPIs that the band is checked at: the display's, then 144 after a change from 96.
     static std::vector<int> Dpis() {
         return SystemDpi() == 96 ? std::vector<int>{96, 144} : std::vector<int>{SystemDpi()};
@@ -148,9 +157,8 @@ using TooWideForTheBand = StatusLineTest;
 
 TEST_P(TooWideForTheBand, IsDrawnWholeInTheLargestSmallerSizeThatFits) {
     const StatusCase& row = GetParam();
-    EndManualRun(row.picture, row.hour, row.minute, row.second, row.exitCode);
-    ASSERT_EQ(Text(kIdStatusLine), row.text);
-    const COLORREF colour = row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowRow(row));
+    const COLORREF colour = ColourOf(row);
 
     for (const int dpi : Dpis()) {
         MoveToDpi(dpi);
@@ -186,9 +194,8 @@ using FitsTheBand = StatusLineTest;
 
 TEST_P(FitsTheBand, IsDrawnInTheStatusFontAsBefore) {
     const StatusCase& row = GetParam();
-    EndManualRun(row.picture, row.hour, row.minute, row.second, row.exitCode);
-    ASSERT_EQ(Text(kIdStatusLine), row.text);
-    const COLORREF colour = row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(ShowRow(row));
+    const COLORREF colour = ColourOf(row);
 
     for (const int dpi : Dpis()) {
         MoveToDpi(dpi);
