@@ -13,6 +13,7 @@
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/destination_drive.h"
+#include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/failure_text.h"
@@ -71,8 +72,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const WindowsSettingsSource settings;
         WindowsTimers timers;
         const WindowsDestinationDrives drives;
+        WindowsEventLogCalls eventLogCalls;
+        WindowsEventLog events(eventLogCalls);
         MainWindow main(application, MainServices{powerOff, shell, archiver, session, clock,
-                                                  settings, timers, drives, messageFilter});
+                                                  settings, timers, drives, messageFilter, events});
         claim.Publish(application.Handle());
         application.RunMessageLoop(StartupShowCommand());
         main.Destroy();

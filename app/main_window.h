@@ -18,6 +18,7 @@
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/dpi.h"
+#include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
@@ -51,6 +52,7 @@ struct MainServices {
     Timers& timers;
     const DestinationDrives& drives;
     MessageFilter& messageFilter;
+    EventLog& events;
 };
 
 class MainWindow : public WindowBase<MainWindow> {

@@ -75,7 +75,7 @@ class MainWindowFixture : public ::testing::Test {
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
             *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
-                                        timers_, drives_, messageFilter_});
+                                        timers_, drives_, messageFilter_, events_.log});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);
@@ -160,6 +160,7 @@ class MainWindowFixture : public ::testing::Test {
     RecordingTimers timers_;
     FixedDrives drives_;
     RecordingMessageFilter messageFilter_;
+    RecordingEventLog events_;
     RecordingSuspendResume suspendResume_;
     int expectedPowerOffs_ = 0;
     // What a change of regional settings loads.

@@ -1,7 +1,7 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
 // power-off's Windows calls, the archiver runs, the session guard, the timers, the destination's
-// drive, the message filter, the suspend and resume registration, a clock that stands where the
-// test sets it, and settings as the file would give them.
+// drive, the event log's calls, the message filter, the suspend and resume registration, a clock
+// that stands where the test sets it, and settings as the file would give them.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/destination_drive.h"
+#include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
@@ -168,6 +169,42 @@ class FixedDrives : public DestinationDrives {
     std::map<std::string, std::uint64_t> freeBytes;  // by root; a root not here does not answer
     bool elevated = false;
     mutable std::vector<std::string> questions;
+};
+
+// The event log's calls, each record kept with its type, id and text as Windows would get them;
+// the source registers unless the test says it fails, and each report answers as the test sets.
+class RecordingEventLogCalls : public EventLogCalls {
+  public:
+    struct Record {
+        WORD type;
+        DWORD id;
+        std::string text;
+    };
+    HANDLE RegisterSource(const char* source) override {
+        sources.emplace_back(source);
+        return registerFails ? nullptr : Source();
+    }
+    bool Report(HANDLE log, WORD type, DWORD eventId, const char* text) override {
+        if (log == Source()) records.push_back({type, eventId, text});
+        return !reportsFail;
+    }
+    void DeregisterSource(HANDLE log) override {
+        if (log == Source()) ++deregistrations;
+    }
+    static HANDLE Source() { return reinterpret_cast<HANDLE>(0xe7e); }
+    std::vector<std::string> sources;
+    std::vector<Record> records;
+    int deregistrations = 0;
+    bool registerFails = false;
+    bool reportsFail = false;
+};
+
+// The program's own event log over recording calls: what the main window records reaches the
+// calls exactly as it would reach Windows.
+class RecordingEventLog {
+  public:
+    RecordingEventLogCalls calls;
+    WindowsEventLog log{calls};
 };
 
 // The message filter's changes, each with its arguments as Windows would get them.
