@@ -64,6 +64,10 @@ ClaimSecurity::ClaimSecurity() {
     attributes_.lpSecurityDescriptor = descriptor_;
 }
 
+ClaimSecurity::~ClaimSecurity() {
+    LocalFree(descriptor_);
+}
+
 ClaimObjects::Made WindowsClaimObjects::MakeSection(const std::string& name,
                                                     SECURITY_ATTRIBUTES* security, DWORD size) {
     const HANDLE handle =

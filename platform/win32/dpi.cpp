@@ -9,6 +9,10 @@
 
 namespace kelvray {
 
+int ScaleForDpi(int value, int dpi) {
+    return MulDiv(value, dpi, 96);
+}
+
 int SystemDpi() {
     WindowDc screen;
     const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);

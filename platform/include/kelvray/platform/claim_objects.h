@@ -39,7 +39,7 @@ class WindowsClaimObjects final : public ClaimObjects {
 class ClaimSecurity {
   public:
     ClaimSecurity();
-    ~ClaimSecurity() { LocalFree(descriptor_); }
+    ~ClaimSecurity();
     ClaimSecurity(const ClaimSecurity&) = delete;
     ClaimSecurity& operator=(const ClaimSecurity&) = delete;
     // Null, for the system's default, where the descriptor cannot be made.

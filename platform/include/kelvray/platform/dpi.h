@@ -12,9 +12,8 @@ namespace kelvray {
 int SystemDpi();
 // The window's DPI where Windows can say (Windows 10 and later), else the session's.
 int WindowDpi(HWND window);
-inline int ScaleForDpi(int value, int dpi) {
-    return MulDiv(value, dpi, 96);
-}
+// A length laid out at 96 DPI, at `dpi`, rounded as MulDiv rounds.
+int ScaleForDpi(int value, int dpi);
 
 // GetSystemMetricsForDpi, or the session's metric scaled from the session's DPI.
 int SystemMetricForDpi(int index, int dpi);

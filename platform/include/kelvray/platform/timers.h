@@ -16,10 +16,8 @@ class Timers {
 // SetTimer and KillTimer.
 class WindowsTimers final : public Timers {
   public:
-    void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) override {
-        SetTimer(window, id, intervalMilliseconds, nullptr);
-    }
-    void Kill(HWND window, UINT_PTR id) override { KillTimer(window, id); }
+    void Set(HWND window, UINT_PTR id, UINT intervalMilliseconds) override;
+    void Kill(HWND window, UINT_PTR id) override;
 };
 
 }  // namespace kelvray

@@ -12,18 +12,16 @@
 namespace kelvray {
 
 struct GdiObjectDeleter {
-    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+    void operator()(HGDIOBJ object) const noexcept;
 };
 struct IconDeleter {
-    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
+    void operator()(HICON icon) const noexcept;
 };
 struct MemoryDcDeleter {
-    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+    void operator()(HDC dc) const noexcept;
 };
 struct MappedViewDeleter {
-    void operator()(const volatile void* view) const noexcept {
-        UnmapViewOfFile(const_cast<const void*>(view));
-    }
+    void operator()(const volatile void* view) const noexcept;
 };
 
 using FontHolder = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
@@ -54,10 +52,7 @@ class HandleHolder {
     HANDLE get() const { return handle_; }
     explicit operator bool() const { return handle_ && handle_ != INVALID_HANDLE_VALUE; }
     HANDLE release() { return std::exchange(handle_, nullptr); }
-    void reset(HANDLE handle = nullptr) {
-        const HANDLE old = std::exchange(handle_, handle);
-        if (old && old != INVALID_HANDLE_VALUE) CloseHandle(old);
-    }
+    void reset(HANDLE handle = nullptr);
 
   private:
     HANDLE handle_ = nullptr;
@@ -66,10 +61,8 @@ class HandleHolder {
 // A window's device context (GetDC), the screen's for no window, for as long as it is needed.
 class WindowDc {
   public:
-    explicit WindowDc(HWND window = nullptr) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDc() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
+    explicit WindowDc(HWND window = nullptr);
+    ~WindowDc();
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
     HDC get() const { return dc_; }
@@ -82,10 +75,8 @@ class WindowDc {
 // An object selected into a device context, the one it replaced selected back at the end.
 class SelectedObject {
   public:
-    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~SelectedObject() {
-        if (old_) SelectObject(dc_, old_);
-    }
+    SelectedObject(HDC dc, HGDIOBJ object);
+    ~SelectedObject();
     SelectedObject(const SelectedObject&) = delete;
     SelectedObject& operator=(const SelectedObject&) = delete;
 
