@@ -1,4 +1,4 @@
-// The search for 7z.exe beyond the usual one, and the system calls it asks through its seam.
+// The system calls that the search for 7z.exe asks through its seam.
 #include "kelvray/platform/archiver_search.h"
 
 #include <algorithm>
@@ -7,13 +7,6 @@
 namespace kelvray {
 
 namespace {
-
-constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
-
-std::string InFolder(std::string folder, const char* name) {
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder + name;
-}
 
 // A folder name from a call that fills a buffer of MAX_PATH and returns the length it wrote.
 template <typename Call>
@@ -107,35 +100,6 @@ std::optional<std::string> WindowsArchiverSearch::Environment(const char* name) 
 bool WindowsArchiverSearch::IsFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::optional<std::string> FindInstalledArchiver(ArchiverSearch& system, const char* program) {
-    if (system.FoundByUsualSearch(program)) return std::nullopt;
-
-    // Both registry views are read explicitly, so that either build finds a 64-bit and a 32-bit
-    // install alike; the current user's key has no views.
-    const struct {
-        HKEY root;
-        REGSAM view;
-    } keys[] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
-                {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
-                {HKEY_CURRENT_USER, 0}};
-    for (const auto& key : keys) {
-        for (const char* value : {"Path64", "Path"}) {
-            const std::optional<std::string> folder =
-                system.RegistryString(key.root, key.view, kSevenZipKey, value);
-            if (!folder || folder->empty()) continue;
-            const std::string path = InFolder(*folder, program);
-            if (system.IsFile(path)) return path;
-        }
-    }
-    for (const char* variable : {"ProgramW6432", "ProgramFiles", "ProgramFiles(x86)"}) {
-        const std::optional<std::string> folder = system.Environment(variable);
-        if (!folder || folder->empty()) continue;
-        const std::string path = InFolder(InFolder(*folder, "7-Zip"), program);
-        if (system.IsFile(path)) return path;
-    }
-    return std::nullopt;
 }
 
 }  // namespace kelvray

@@ -37,6 +37,9 @@ class WindowsArchiverSearch : public ArchiverSearch {
     bool IsFile(const std::string& path) override;
 };
 
+// The path of `name` in `folder`, with one backslash between them.
+std::string InFolder(std::string folder, const char* name);
+
 // The full path of `program` (7z.exe, or another program of 7-Zip's) where 7-Zip's installer
 // put it, for when the usual search finds nothing:
 // the folder in the value Path64, then Path, of SOFTWARE\7-Zip under HKEY_LOCAL_MACHINE in its
