@@ -9,7 +9,7 @@ void CheckTimers::Start(HWND window) {
     }
 }
 
-bool CheckTimers::On(UINT_PTR id) const {
+bool CheckTimers::IsRunning(UINT_PTR id) const {
     for (std::size_t i = 0; i < count_; ++i) {
         if (rows_[i].timer == id) return on_[i];
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kelvray/platform/timers.h"
-#include "main_checks.h"
+#include "check_rules.h"
 
 namespace kelvray {
 
@@ -21,7 +21,7 @@ class CheckTimers {
     void Start(HWND window);
     // Whether the timer still runs its check; a tick that a switched-off timer had posted before
     // is ignored.
-    bool On(UINT_PTR id) const;
+    bool IsRunning(UINT_PTR id) const;
     void SwitchOff(HWND window, UINT_PTR id);
     // Kills the timers that still run, as the window goes.
     void Stop(HWND window);

@@ -188,10 +188,10 @@ void MainWindow::OnDestroy() {
 void MainWindow::OnTimer(UINT_PTR id) {
     tickClock_ = services_.clock.Now();
     // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
-    if (timers_.On(id)) RenewDay();
+    if (timers_.IsRunning(id)) RenewDay();
     // A tick of a timer that its check switched off (one posted before) is ignored.
     for (const CheckRow& check : kChecks) {
-        if (check.timer == id && timers_.On(id)) Dispatch(check.channel, check.handler);
+        if (check.timer == id && timers_.IsRunning(id)) Dispatch(check.channel, check.handler);
     }
     // A run whose end went unannounced still lets the guard go at the next tick.
     FollowRuns();

@@ -31,7 +31,7 @@
 #include "control_factory.h"
 #include "control_ids.h"
 #include "kelvray/schedule.h"
-#include "main_checks.h"
+#include "check_rules.h"
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"

@@ -1,4 +1,6 @@
-// The program's own window messages and notifications, in one place.
+// The program's own window messages: those it sends or posts between its windows and those it
+// registers. The control notification of a double-click belongs to the toolkit's control
+// subclasses (kNotifyDoubleClicked).
 #pragma once
 
 #include <windows.h>

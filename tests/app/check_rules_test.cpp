@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "main_checks.h"
+#include "check_rules.h"
 
 namespace kelvray {
 namespace {

@@ -14,8 +14,7 @@ class SessionGuard {
     virtual ~SessionGuard() = default;
     // SetThreadExecutionState with these flags.
     virtual void SetExecutionState(std::uint32_t flags) = 0;
-    // ShutdownBlockReasonCreate / ShutdownBlockReasonDestroy for the window; nothing where
-    // Windows has no such call.
+    // ShutdownBlockReasonCreate / ShutdownBlockReasonDestroy for the window.
     virtual void CreateBlockReason(HWND window, const wchar_t* reason) = 0;
     virtual void DestroyBlockReason(HWND window) = 0;
 };
