@@ -4,11 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace kelvray {
+#include "kelvray/archiver_program.h"
 
-// The archiver's program: what the command starts, what the search for an installed 7-Zip
-// looks for, and the name a failure report gives.
-inline constexpr const char* kArchiverProgram = "7z.exe";
+namespace kelvray {
 
 struct ArchiverCommand {
     std::string program;    // a file name, found by the launcher's search
