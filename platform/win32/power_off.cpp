@@ -32,7 +32,7 @@ DWORD WindowsPowerOffCalls::RequestShutdown(const wchar_t* machineName, const wc
 }
 
 DWORD WindowsPowerOffCalls::RequestExitWindows(DWORD flags, DWORD reason) {
-    if (::ExitWindowsEx(flags, reason)) return 0;
+    if (exitWindows_(flags, reason)) return 0;
     const DWORD error = ::GetLastError();
     // A refusal must not read as an acceptance, also where Windows left no error behind.
     return error != ERROR_SUCCESS ? error : ERROR_FUNCTION_FAILED;

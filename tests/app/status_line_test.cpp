@@ -1,7 +1,7 @@
 // The status line drawn as the window draws it, into a picture: a text that fits the band in the
 // status font is drawn in it as it always was; a wider one (a 12-hour clock's time) is drawn
 // whole, in the smaller size that nearly fills the band. Checked at 96 DPI and, after a change of
-// DPI, at 144.
+// DPI, at 144; and at 96, a band exactly as wide as the text, and one too-wide text after another.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -58,9 +58,13 @@ struct Picture {
 };
 
 // The status font as the status line has always had it: Times New Roman, bold, 24 pixels at
-// 96 DPI; written here on its own, not taken from the program.
-FontHolder StatusFontAt(int dpi) {
-    return FontHolder(CreateFontA(-MulDiv(24, dpi, 96), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+// 96 DPI; written here on its own, not taken from the program. A text too wide for the band is
+// drawn in the same face at a smaller character height.
+int StatusHeightAt(int dpi) {
+    return MulDiv(24, dpi, 96);
+}
+FontHolder StatusFaceOfHeight(int characterHeight) {
+    return FontHolder(CreateFontA(-characterHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                   DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
 }
@@ -76,8 +80,9 @@ void PrintTo(const StatusCase& row, std::ostream* out) {
     *out << '"' << row.text << '"';
 }
 
-class StatusLineTest : public test::MainWindowFixture,
-                       public ::testing::WithParamInterface<StatusCase> {
+// The main window with the status line showing a run's end, and the band drawn by it and by the
+// test's own hand.
+class StatusBandTest : public test::MainWindowFixture {
   protected:
     // The status line after a "Backup now" whose run ended at `end` with `exitCode`, its time
     // written with `picture`.
@@ -111,10 +116,12 @@ class StatusLineTest : public test::MainWindowFixture,
                      reinterpret_cast<LPARAM>(&suggested));
     }
 
-    // The band drawn by the window, as Windows asks the owner of the status line to draw it.
-    Picture DrawBand() const {
+    // The band drawn by the window, as Windows asks the owner of the status line to draw it; as
+    // wide as the status line, or `width` pixels wide.
+    Picture DrawBand(int width = 0) const {
         RECT band{};
         GetClientRect(Control(kIdStatusLine), &band);
+        if (width > 0) band.right = width;
         return Picture::Of(band.right, band.bottom, [&](HDC dc) {
             DRAWITEMSTRUCT item{};
             item.CtlType = ODT_STATIC;
@@ -127,14 +134,15 @@ class StatusLineTest : public test::MainWindowFixture,
         });
     }
 
-    // `text` drawn into a band of the same size as the status line has always drawn it.
-    static Picture DrawInStatusFont(int width, int height, int dpi, const std::string& text,
-                                    COLORREF colour) {
+    // `text` drawn into a band of the same size as the status line has always drawn it, in the
+    // status font's face at `characterHeight`.
+    static Picture DrawInStatusFace(int width, int height, int characterHeight,
+                                    const std::string& text, COLORREF colour) {
         return Picture::Of(width, height, [&](HDC dc) {
             RECT area{0, 0, width, height};
             const BrushHolder background(CreateSolidBrush(RGB(255, 255, 164)));
             FillRect(dc, &area, background.get());
-            const FontHolder font = StatusFontAt(dpi);
+            const FontHolder font = StatusFaceOfHeight(characterHeight);
             const SelectedObject selected(dc, font.get());
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, colour);
@@ -143,15 +151,17 @@ class StatusLineTest : public test::MainWindowFixture,
         });
     }
 
-    static int WidthInStatusFont(int dpi, const std::string& text) {
+    static int WidthInStatusFace(int characterHeight, const std::string& text) {
         const test::PixelCanvas canvas(1, 1);
-        const FontHolder font = StatusFontAt(dpi);
+        const FontHolder font = StatusFaceOfHeight(characterHeight);
         const SelectedObject selected(canvas.Dc(), font.get());
         SIZE size{};
         GetTextExtentPoint32A(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &size);
         return size.cx;
     }
 };
+
+class StatusLineTest : public StatusBandTest, public ::testing::WithParamInterface<StatusCase> {};
 
 using TooWideForTheBand = StatusLineTest;
 
@@ -164,7 +174,7 @@ TEST_P(TooWideForTheBand, IsDrawnWholeInTheLargestSmallerSizeThatFits) {
         MoveToDpi(dpi);
         const Picture drawn = DrawBand();
         ASSERT_FALSE(drawn.pixels.empty());
-        ASSERT_GT(WidthInStatusFont(dpi, row.text), drawn.width)
+        ASSERT_GT(WidthInStatusFace(StatusHeightAt(dpi), row.text), drawn.width)
             << "the text fits the band at " << dpi << " DPI: nothing to show here";
         const Ink ink = drawn.FindInk();
         ASSERT_FALSE(ink.Empty()) << "nothing drawn at " << dpi << " DPI";
@@ -176,7 +186,8 @@ TEST_P(TooWideForTheBand, IsDrawnWholeInTheLargestSmallerSizeThatFits) {
             << "the text fills only " << ink.Width() << " of " << drawn.width << " pixels at "
             << dpi << " DPI";
         const Ink full =
-            DrawInStatusFont(drawn.width, drawn.height, dpi, row.text, colour).FindInk();
+            DrawInStatusFace(drawn.width, drawn.height, StatusHeightAt(dpi), row.text, colour)
+                .FindInk();
         EXPECT_LT(ink.Height(), full.Height())
             << "not drawn smaller than the status font at " << dpi << " DPI";
     }
@@ -201,9 +212,11 @@ TEST_P(FitsTheBand, IsDrawnInTheStatusFontAsBefore) {
         MoveToDpi(dpi);
         const Picture drawn = DrawBand();
         ASSERT_FALSE(drawn.pixels.empty());
-        ASSERT_LE(WidthInStatusFont(dpi, row.text), drawn.width) << "at " << dpi << " DPI";
-        EXPECT_TRUE(drawn.pixels ==
-                    DrawInStatusFont(drawn.width, drawn.height, dpi, row.text, colour).pixels)
+        ASSERT_LE(WidthInStatusFace(StatusHeightAt(dpi), row.text), drawn.width)
+            << "at " << dpi << " DPI";
+        EXPECT_TRUE(drawn.pixels == DrawInStatusFace(drawn.width, drawn.height, StatusHeightAt(dpi),
+                                                     row.text, colour)
+                                        .pixels)
             << "the band differs from the text drawn in the status font at " << dpi << " DPI";
     }
 }
@@ -213,6 +226,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StatusCase{"h:mm:ss", 9, 4, 9, 0, "Backup Finished 9:04:09"},
                       StatusCase{"hh:mm:ss", 23, 59, 59, 2, "Backup Fail 23:59:59"},
                       StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, "Backup Fail 9:04:09 AM"}));
+
+// A band exactly as wide as the text at a size: that size fits, whole, and is the one drawn;
+// the status font's own size (24 pixels at 96 DPI) and a smaller one.
+class ExactlyAsWideAsTheBand : public StatusBandTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExactlyAsWideAsTheBand, TheTextIsDrawnInThatSize) {
+    const StatusCase row{"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"};
+    MoveToDpi(96);
+    ASSERT_NO_FATAL_FAILURE(ShowRow(row));
+    const int size = GetParam();
+    const int width = WidthInStatusFace(size, row.text);
+    if (size < StatusHeightAt(96)) {
+        ASSERT_GT(WidthInStatusFace(size + 1, row.text), width)
+            << "one size up is as wide: the band would take it";
+    }
+    const Picture drawn = DrawBand(width);
+    ASSERT_FALSE(drawn.pixels.empty());
+    EXPECT_TRUE(drawn.pixels ==
+                DrawInStatusFace(width, drawn.height, size, row.text, ColourOf(row)).pixels)
+        << "the text is not drawn " << size << " pixels high in a band of " << width;
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusLine, ExactlyAsWideAsTheBand, ::testing::Values(24, 20),
+                         [](const auto& info) { return std::to_string(info.param) + "Pixels"; });
+
+// Each text too wide for the band gets its own size: a longer one after a shorter one is drawn
+// in the largest size that shows it whole, not in the size that the one before fitted.
+TEST_F(StatusBandTest, TwoTooWideTextsOneAfterTheOtherEachFitTheirOwnSize) {
+    const StatusCase rows[] = {
+        {"hh:mm:ss", 14, 5, 9, 0, "Backup Finished 14:05:09"},
+        {"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"},
+    };
+    MoveToDpi(96);
+    int sizeBefore = 0;
+    for (const StatusCase& row : rows) {
+        ASSERT_NO_FATAL_FAILURE(ShowRow(row));
+        const Picture drawn = DrawBand();
+        ASSERT_FALSE(drawn.pixels.empty());
+        ASSERT_GT(WidthInStatusFace(StatusHeightAt(96), row.text), drawn.width) << row.text;
+        int size = StatusHeightAt(96) - 1;
+        while (size > 1 && WidthInStatusFace(size, row.text) > drawn.width) --size;
+        ASSERT_NE(size, sizeBefore) << "both texts fit one size: the second shows nothing new";
+        sizeBefore = size;
+        EXPECT_TRUE(
+            drawn.pixels ==
+            DrawInStatusFace(drawn.width, drawn.height, size, row.text, ColourOf(row)).pixels)
+            << '"' << row.text << "\" is not drawn " << size << " pixels high";
+    }
+}
 
 }  // namespace
 }  // namespace kelvray

@@ -255,6 +255,20 @@ const DayCase kDays[] = {
      {At(15, 12, 29, 30), Resume(15, 12, 30, 40), Owed(15, 12, 30, 41), At(15, 12, 30, 45),
       Owed(15, 12, 31, 0), At(15, 12, 31, 45), Owed(15, 12, 31, 46)},
      "12-15 12:30:41 O+, 12-15 12:31:00 O+, 12-15 12:31:45 L, 12-15 12:31:46 O-"},
+    // A run going at the late tick holds the launch back; the backup stays owed inside the
+    // window, where the run's end lets the next tick make it, and no longer once the window
+    // ended under the run, which was then the day's backup.
+    {"RunGoingAtTheWakeEndingInTheWindowLeavesTheBackupOwed",
+     {At(15, 12, 25), At(15, 12, 30, 10).Running(), Owed(15, 12, 31, 0), At(15, 12, 31, 10)},
+     "12-15 12:31:00 O+, 12-15 12:31:10 L"},
+    {"RunGoingAtTheWakeOverTheWindowsEndOwesNothingFromItsEnd",
+     {At(15, 12, 25), At(15, 12, 30, 10).Running(), At(15, 12, 31, 10).Running(),
+      At(15, 12, 32, 10).Running(), Owed(15, 12, 32, 59), Owed(15, 12, 33, 0), At(15, 12, 33, 10)},
+     "12-15 12:32:59 O+, 12-15 12:33:00 O-"},
+    // The resume notice's minute holds back only a launch that the window would make.
+    {"ResumeNoticeOutsideTheWindowOwesNothing",
+     {At(15, 14, 0), Resume(15, 19, 0), Owed(15, 19, 0, 10)},
+     "12-15 14:00:00 M12:30, 12-15 19:00:10 O-"},
     {"OnTimeTicksOweNothing",
      {Every(15, 12, 0, 15, 12, 29), Owed(15, 12, 30, 10), At(15, 12, 30, 20)},
      "12-15 12:30:10 O-, 12-15 12:30:20 L"},
@@ -296,6 +310,10 @@ const DayCase kDays[] = {
     {"ClockSetBackToADateThatHadItsBackup",
      {At(15, 12, 30), At(16, 12, 30), At(16, 12, 31), At(15, 12, 31), At(15, 13, 0)},
      "12-15 12:30:00 L, 12-16 12:30:00 R, 12-16 12:31:00 L, 12-15 12:31:00 R"},
+    // Back on a date that had its backup, a late tick over the window owes none.
+    {"ClockSetBackToADateThatHadItsBackupOwesNothingOverItsWindow",
+     {At(15, 12, 30), At(16, 9, 0), At(15, 12, 0), Owed(15, 12, 40), At(15, 12, 40)},
+     "12-15 12:30:00 L, 12-16 09:00:00 R, 12-15 12:00:00 R, 12-15 12:40:00 O-"},
     {"ClockSetBackToADateWithoutOne",
      {At(16, 12, 30), At(15, 12, 31)},
      "12-16 12:30:00 L, 12-15 12:31:00 R, 12-15 12:31:00 L"},

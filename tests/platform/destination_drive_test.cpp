@@ -88,6 +88,20 @@ TEST(WindowsDestinationDrives, ElevatedOnlyForTheFullHalfOfASplitToken) {
     }
 }
 
+// The split-token question as Windows answers it: the token's elevation type, read here apart
+// from the program's call.
+TEST(WindowsDriveCalls, ElevationTypeIsTheTokensAsWindowsAnswersIt) {
+    HANDLE rawToken = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken));
+    TOKEN_ELEVATION_TYPE type{};
+    DWORD length = 0;
+    const BOOL answered =
+        GetTokenInformation(rawToken, TokenElevationType, &type, sizeof type, &length);
+    CloseHandle(rawToken);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(WindowsDriveCalls().ElevationType(), std::optional<TOKEN_ELEVATION_TYPE>(type));
+}
+
 TEST(WindowsDestinationDrives, FreeBytesAreAskedOfTheRootAsGiven) {
     ScriptedDriveCalls calls;
     calls.freeBytes = 212u * 1024 * 1024;

@@ -155,26 +155,83 @@ TEST(PowerOffComputer, ReasonGoesUnchangedToBothRequests) {
                   "RequestExitWindows(0xc, 0x50013)"}));
 }
 
-// A stand-in for InitiateShutdownW, which writes down what it was handed in the
-// recording fake's words and accepts, so that nothing more is asked of Windows.
-RecordingPowerOffCalls* initiateShutdownRecorder = nullptr;
+// Where the stand-ins for Windows' power-off calls write down what they were handed, in the
+// recording fake's words.
+RecordingPowerOffCalls* standInRecorder = nullptr;
+
+// A stand-in for InitiateShutdownW that accepts, so that nothing more is asked of Windows.
 
 DWORD WINAPI RecordInitiateShutdown(LPWSTR machineName, LPWSTR message, DWORD gracePeriod,
                                     DWORD flags, DWORD reason) {
-    return initiateShutdownRecorder->RequestShutdown(machineName, message, gracePeriod, flags,
-                                                     reason);
+    return standInRecorder->RequestShutdown(machineName, message, gracePeriod, flags, reason);
 }
 
 // Wine's InitiateShutdownW refuses every request, so no run under Wine sees what the real calls
 // hand it: the power-off through the real calls, with the recording stand-in in its place.
 TEST(WindowsPowerOffCalls, HandsInitiateShutdownItsArgumentsInWindowsOrder) {
     RecordingPowerOffCalls recorder;
-    initiateShutdownRecorder = &recorder;
+    standInRecorder = &recorder;
     WindowsPowerOffCalls system(&RecordInitiateShutdown);
     EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{kForcedShutdownLine});
-    initiateShutdownRecorder = nullptr;
+    standInRecorder = nullptr;
 }
+
+// A stand-in for ExitWindowsEx: it writes down what it was handed and answers as the row says,
+// refusing with a last error of its own or with none (0), as Windows is not bound to leave one.
+struct ExitWindowsAnswer {
+    const char* name;
+    bool accepts;
+    DWORD lastError;
+    DWORD expectedResult;
+};
+
+void PrintTo(const ExitWindowsAnswer& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const ExitWindowsAnswer* exitWindowsAnswer = nullptr;
+
+BOOL WINAPI AnswerExitWindows(UINT flags, DWORD reason) {
+    standInRecorder->RequestExitWindows(flags, reason);
+    if (exitWindowsAnswer->accepts) return TRUE;
+    SetLastError(exitWindowsAnswer->lastError);
+    return FALSE;
+}
+
+DWORD WINAPI RefuseInitiateShutdown(LPWSTR machineName, LPWSTR message, DWORD gracePeriod,
+                                    DWORD flags, DWORD reason) {
+    standInRecorder->RequestShutdown(machineName, message, gracePeriod, flags, reason);
+    return test::kCallNotImplemented;
+}
+
+class ExitWindowsThroughTheRealCalls : public testing::TestWithParam<ExitWindowsAnswer> {};
+
+// Where InitiateShutdownW refuses, ExitWindowsEx gets the flags and the reason unchanged, and its
+// answer is the power-off's: a refusal that left no error reads as ERROR_FUNCTION_FAILED, which
+// the report words, not as 0, an accepted power-off that no one would hear of.
+TEST_P(ExitWindowsThroughTheRealCalls, AnswerIsThePowerOffs) {
+    RecordingPowerOffCalls recorder;
+    standInRecorder = &recorder;
+    exitWindowsAnswer = &GetParam();
+    WindowsPowerOffCalls system(&RefuseInitiateShutdown, &AnswerExitWindows);
+    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), GetParam().expectedResult);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{kForcedShutdownLine, kExitWindowsLine}));
+    exitWindowsAnswer = nullptr;
+    standInRecorder = nullptr;
+}
+
+const ExitWindowsAnswer kExitWindowsAnswers[] = {
+    {"Accepted", true, ERROR_SUCCESS, 0},
+    {"RefusedWithItsError", false, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+    {"RefusedWithoutAnError", false, ERROR_SUCCESS, ERROR_FUNCTION_FAILED},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, ExitWindowsThroughTheRealCalls,
+                         testing::ValuesIn(kExitWindowsAnswers),
+                         [](const testing::TestParamInfo<ExitWindowsAnswer>& info) {
+                             return info.param.name;
+                         });
 
 // The privilege steps against the real Windows, stopping short of the request itself. Windows
 // filling the previous state and the return length shows that it read the records as its own.

@@ -60,16 +60,18 @@ class PowerOff {
     virtual DWORD PowerOffComputer(DWORD flags, DWORD reason) = 0;
 };
 
-// InitiateShutdownW as advapi32 has it.
+// InitiateShutdownW as advapi32 has it, and ExitWindowsEx as user32 has it.
 using InitiateShutdownFunction = DWORD(WINAPI*)(LPWSTR machineName, LPWSTR message,
                                                 DWORD gracePeriod, DWORD flags, DWORD reason);
+using ExitWindowsFunction = BOOL(WINAPI*)(UINT flags, DWORD reason);
 
 // The calls of a power-off on this Windows.
 class WindowsPowerOffCalls final : public PowerOffCalls {
   public:
-    // A test hands in a recording function in place of Windows' own, which would power off.
-    explicit WindowsPowerOffCalls(InitiateShutdownFunction initiateShutdown = &InitiateShutdownW)
-        : initiateShutdown_(initiateShutdown) {}
+    // A test hands in recording functions in place of Windows' own, which would power off.
+    explicit WindowsPowerOffCalls(InitiateShutdownFunction initiateShutdown = &InitiateShutdownW,
+                                  ExitWindowsFunction exitWindows = &ExitWindowsEx)
+        : initiateShutdown_(initiateShutdown), exitWindows_(exitWindows) {}
     bool OpenOwnProcessToken(DWORD desiredAccess, HANDLE* token) override;
     bool LookupPrivilege(const char* name, LUID* luid) override;
     void AdjustPrivileges(HANDLE token, bool disableAllPrivileges, const TOKEN_PRIVILEGES* newState,
@@ -82,6 +84,7 @@ class WindowsPowerOffCalls final : public PowerOffCalls {
 
   private:
     InitiateShutdownFunction initiateShutdown_;
+    ExitWindowsFunction exitWindows_;
 };
 
 // PowerOffComputer through those calls.
