@@ -13,9 +13,12 @@ namespace kelvray {
 inline constexpr DWORD kPowerOffFlags = EWX_POWEROFF | EWX_FORCE;
 // ExitWindowsEx's EWX_FORCE does nothing where Terminal Services runs, as on every supported
 // Windows, so a program with unsaved work could hold the power-off. InitiateShutdownW forces
-// the program's own session and every other one; it is asked first, with no grace period. A
-// shutdown already scheduled (shutdown /s /t 3600, say) makes it refuse unless the grace period
-// is overridden; the override wants a grace period of 0, which this one is.
+// the program's own session and every other one; it is asked first, with no grace period and
+// the grace period overridden (the override wants a grace period of 0, which this one is), so
+// that the power-off is asked for at once. Windows may still refuse it while a shutdown is
+// already scheduled (shutdown /s /t 3600, say: ERROR_SHUTDOWN_IS_SCHEDULED), and its
+// documentation does not say whether the override wins there; any refusal passes the request
+// on to ExitWindowsEx, whose answer is the one that counts.
 inline constexpr DWORD kForcedShutdownFlags =
     SHUTDOWN_POWEROFF | SHUTDOWN_FORCE_SELF | SHUTDOWN_FORCE_OTHERS | SHUTDOWN_GRACE_OVERRIDE;
 inline constexpr DWORD kShutdownGracePeriodSeconds = 0;
@@ -48,7 +51,7 @@ class PowerOffCalls {
 
 // Enables the shutdown privilege (skipping what follows a failing open or lookup), then asks
 // InitiateShutdownW for the forced power-off of this computer with the reason; only where that
-// call is missing or refuses, requests ExitWindowsEx with flags and reason unchanged. 0 when
+// call refuses, for whatever error, requests ExitWindowsEx with flags and reason unchanged. 0 when
 // Windows accepted either request; where both refused, ExitWindowsEx's error, Windows' last word.
 DWORD PowerOffComputer(DWORD flags, DWORD reason, PowerOffCalls& calls);
 
