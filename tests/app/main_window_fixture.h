@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "application.h"
@@ -51,6 +52,77 @@ class ReportCatcher {
     }
     static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
         EnumThreadWindows(GetCurrentThreadId(), &Answer, 0);
+    }
+    UINT_PTR timer_ = 0;
+};
+
+// The modal boxes of this thread that nobody answers: a failure report or question that a fault
+// opens where the test makes no answerer (ReportCatcher, AnswerYes) would wait for a click that
+// never comes, and hold the whole suite until its timeout. A box still open after a grace far
+// beyond the answerers' few milliseconds is answered Cancel, else No, else OK (the first of them
+// that it takes: a report's OK, the confirmation's No), and the test fails with its caption and
+// text.
+class UnansweredBoxGuard {
+  public:
+    UnansweredBoxGuard() { timer_ = SetTimer(nullptr, 0, 100, &UnansweredBoxGuard::Poll); }
+    ~UnansweredBoxGuard() {
+        KillTimer(nullptr, timer_);
+        Open().clear();
+    }
+    UnansweredBoxGuard(const UnansweredBoxGuard&) = delete;
+    UnansweredBoxGuard& operator=(const UnansweredBoxGuard&) = delete;
+
+    static constexpr ULONGLONG kGraceMs = 3000;
+
+  private:
+    struct OpenBox {
+        HWND window;
+        ULONGLONG since;
+    };
+    // The boxes open at the last look, each with the time it was first seen.
+    static std::vector<OpenBox>& Open() {
+        static std::vector<OpenBox> open;
+        return open;
+    }
+    // The texts of the box's static controls: a report's message, the confirmation's question.
+    static BOOL CALLBACK CollectText(HWND control, LPARAM texts) {
+        char className[16] = {};
+        GetClassNameA(control, className, sizeof className);
+        char text[512] = {};
+        if (lstrcmpiA(className, "Static") == 0 && GetWindowTextA(control, text, sizeof text) > 0)
+            reinterpret_cast<std::string*>(texts)->append(" \"").append(text).append("\"");
+        return TRUE;
+    }
+    static BOOL CALLBACK Look(HWND window, LPARAM seen) {
+        char className[16] = {};
+        GetClassNameA(window, className, sizeof className);
+        if (std::string(className) != "#32770" || !IsWindowVisible(window) ||
+            !IsWindowEnabled(window))
+            return TRUE;
+        reinterpret_cast<std::vector<OpenBox>*>(seen)->push_back({window, GetTickCount64()});
+        return TRUE;
+    }
+    static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
+        std::vector<OpenBox> now;
+        EnumThreadWindows(GetCurrentThreadId(), &Look, reinterpret_cast<LPARAM>(&now));
+        for (OpenBox& box : now) {
+            for (const OpenBox& before : Open()) {
+                if (before.window == box.window) box.since = before.since;
+            }
+            if (GetTickCount64() - box.since < kGraceMs) continue;
+            char caption[64] = {};
+            GetWindowTextA(box.window, caption, sizeof caption);
+            std::string texts;
+            EnumChildWindows(box.window, &CollectText, reinterpret_cast<LPARAM>(&texts));
+            ADD_FAILURE() << "a modal box that the test does not answer was open for "
+                          << kGraceMs / 1000 << " s and is answered Cancel: \"" << caption << "\""
+                          << texts;
+            // A box takes the first answer it has a button for and goes; the rest go with it.
+            for (const int answer : {IDCANCEL, IDNO, IDOK})
+                PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+            box.since = GetTickCount64();  // given the grace again to take the answer
+        }
+        Open() = std::move(now);
     }
     UINT_PTR timer_ = 0;
 };
@@ -163,6 +235,8 @@ class MainWindowFixture : public ::testing::Test {
     RecordingEventLog events_;
     RecordingSuspendResume suspendResume_;
     int expectedPowerOffs_ = 0;
+    // Made before the window, whose creation may report too, and gone after it.
+    UnansweredBoxGuard unansweredBoxes_;
     // What a change of regional settings loads.
     static RegionalFormats& FormatsAfterChange() {
         static RegionalFormats formats;

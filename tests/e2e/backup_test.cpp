@@ -52,14 +52,6 @@ class BackupFixture : public KelvrayFixture<Base> {
                   FilesBelow(this->folder.At("data"), "data"));
     }
 
-    // Where the program would find a 7z.exe before any other place.
-    static bool ArchiverBesideTheProgram() {
-        const std::string exe = KelvrayExe();
-        return GetFileAttributesA(
-                   (exe.substr(0, exe.find_last_of('\\')) + "\\" + kArchiverProgram).c_str()) !=
-               INVALID_FILE_ATTRIBUTES;
-    }
-
     void WaitForFirstFocus() {
         HWND main = this->program->Main();
         ASSERT_TRUE(
@@ -218,8 +210,7 @@ TEST_F(BackupTest, RealArchiverWithAMissingSourceEndsInFail) {
 }
 
 TEST_F(BackupTest, NoArchiverToBeFoundFailsAtOnce) {
-    ASSERT_FALSE(ArchiverBesideTheProgram())
-        << "a 7z.exe stands beside kelvray.exe, where the program would find it";
+    ASSERT_NO_FATAL_FAILURE(ExpectNoArchiverAnywhere());
     StartWith(SettingsText(folder.At("day-"), folder.At("data")));
     BackUpExpecting(kFail, "red", Milliseconds{2000});
 }
@@ -239,9 +230,7 @@ const InstalledArchiverCase kInstalledArchiverCases[] = {
 using InstalledArchiverTest = BackupTableTest<InstalledArchiverCase>;
 
 TEST_P(InstalledArchiverTest, BackupNowWritesTheZip) {
-    ASSERT_FALSE(ArchiverBesideTheProgram())
-        << "a 7z.exe stands beside kelvray.exe, on the usual search path";
-    ASSERT_FALSE(ArchiverInstalled()) << "an earlier test left 7-Zip installed";
+    ASSERT_NO_FATAL_FAILURE(ExpectNoArchiverAnywhere());
     const InstalledArchiver installed(GetParam().registry);
     StartWithTheSampleSource();
     BackUpExpecting(kFinished, "green", Milliseconds{60000});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archiver_leftovers.h"
 #include "control_ids.h"
 #include "harness.h"
 #include "kelvray/backup_command.h"
@@ -73,6 +74,15 @@ class KelvrayFixture : public Base {
     // The colour of the status line's text: "green", "red", ...
     std::string StatusColour() {
         return InkColour(program->Control(kIdStatusLine), program->Main(), Milliseconds{10000});
+    }
+
+    // Removes what a run stopped halfway left where 7-Zip is looked for, then holds that the
+    // program would find no 7z.exe anywhere but in its current folder: first in a test that
+    // wants it found in one place only, or nowhere. Called in ASSERT_NO_FATAL_FAILURE.
+    static void ExpectNoArchiverAnywhere() {
+        test::RemoveArchiverLeftovers();
+        ASSERT_EQ(ArchiverPlaces(), std::vector<std::string>{})
+            << "where the program would find 7-Zip before the test has put it anywhere";
     }
 
     void TearDown() override {

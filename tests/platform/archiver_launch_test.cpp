@@ -11,13 +11,14 @@
 #include <thread>
 
 #include "kelvray/platform/archiver_runs.h"
+#include "archiver_leftovers.h"
 #include "kelvray/platform/archiver_search.h"
 #include "test_folders.h"
 
 namespace kelvray {
 namespace {
 
-constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
+using test::kSevenZipKey;
 const ArchiverCommand kCommand{"7z.exe", "a -tzip D:\\b\\day C:\\data\\*.doc"};
 constexpr const char* kCommandLine = "7z.exe a -tzip D:\\b\\day C:\\data\\*.doc";
 
@@ -41,11 +42,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 // A folder of its own as the current folder, and HKEY_CURRENT_USER\SOFTWARE\7-Zip made for the
-// test and removed after it. A system that has 7-Zip anywhere the search looks before that key
-// cannot show what the key does, so the tests skip there.
+// test and removed after it; what a run stopped halfway left of either is removed first. A system
+// that has 7-Zip anywhere the search looks before that key cannot show what the key does, so the
+// tests skip there.
 class ArchiverLaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        test::RemoveArchiverLeftovers();
         WindowsArchiverSearch system;
         if (system.FoundByUsualSearch(kArchiverProgram))
             GTEST_SKIP() << "7z.exe is on the usual search path here";
@@ -64,7 +67,7 @@ class ArchiverLaunchTest : public ::testing::Test {
         ASSERT_EQ(FindInstalledArchiver(system, kArchiverProgram), std::nullopt)
             << "7-Zip stands in a program-files folder here";
 
-        folder_.emplace("kelvray-launch-");
+        folder_.emplace(test::kLaunchFolderPrefix);
         ASSERT_TRUE(CreateDirectoryA(Install().c_str(), nullptr)) << GetLastError();
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSevenZipKey, 0, nullptr, 0, KEY_SET_VALUE,
                                   nullptr, &key_, nullptr),

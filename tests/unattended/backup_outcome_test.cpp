@@ -74,7 +74,11 @@ using BackupOutcomeTest = UnattendedTableTest<OutcomeCase>;
 
 TEST_P(BackupOutcomeTest, StatusLineShowsTheEndAndAFailureIsReportedOnce) {
     const OutcomeCase& row = GetParam();
-    if (row.standIn) PutStandIn(StandIn::kEnds, row.exitCode);
+    if (row.standIn) {
+        PutStandIn(StandIn::kEnds, row.exitCode);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ExpectNoArchiverAnywhere());
+    }
     StartIdle();
     Set(kIdBackupTimeField, ClockText(-1));
     const int from = SecondOfDay();

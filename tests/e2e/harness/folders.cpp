@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "archiver_leftovers.h"
 #include "processes.h"
 #include "stand_in_files.h"
 #include "test_folders.h"
@@ -13,19 +14,11 @@
 namespace kelvray::e2e {
 namespace {
 
+using test::kSevenZipKey;
 using test::RemoveTree;
+using test::RemoveTreeWithin;
 
-constexpr const char* kSevenZipKey = "SOFTWARE\\7-Zip";
-
-// Removes the tree, again and again while a program that is ending still holds a file in it.
-void RemoveTreeWithin(const std::string& path, Milliseconds timeout) {
-    WaitFor(
-        [&] {
-            RemoveTree(path);
-            return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
-        },
-        timeout);
-}
+constexpr const char* kTestFolderPrefix = "kelvray-e2e-";
 
 void CollectFiles(const std::string& root, const std::string& relative,
                   std::vector<std::pair<std::string, std::string>>& files) {
@@ -47,9 +40,9 @@ void CollectFiles(const std::string& root, const std::string& relative,
 }
 
 std::string ProgramFilesSevenZip() {
-    const std::string programFiles = Environment("ProgramFiles");
-    if (programFiles.empty()) throw std::runtime_error("%ProgramFiles% is not set");
-    return programFiles + "\\7-Zip";
+    const std::string folder = test::TestInstallationFolder();
+    if (folder.empty()) throw std::runtime_error("%ProgramFiles% is not set");
+    return folder;
 }
 
 }  // namespace
@@ -80,12 +73,9 @@ std::optional<std::string> ReadBytes(const std::string& path) {
 
 TestFolder::TestFolder() {
     static std::atomic<int> serial{0};
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    std::string base = temp;
-    if (!base.empty() && base.back() == '\\') base.pop_back();
-    path_ = base + "\\kelvray-e2e-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++serial) + "-" + std::to_string(GetTickCount());
+    test::RemoveLeftoverFolders(kTestFolderPrefix);
+    path_ = test::TemporaryFolder() + kTestFolderPrefix + std::to_string(GetCurrentProcessId()) +
+            "-" + std::to_string(++serial) + "-" + std::to_string(GetTickCount());
     if (!CreateDirectoryA(path_.c_str(), nullptr))
         throw std::runtime_error(LastErrorText("creating " + path_));
 }
@@ -99,7 +89,7 @@ TestFolder::TestFolder(std::string path) : path_(std::move(path)) {
 TestFolder::~TestFolder() {
     // A held stand-in archiver is let go, so that nothing keeps the folder busy.
     DeleteFileA(At(kStandInHoldFile).c_str());
-    RemoveTreeWithin(path_, Milliseconds{10000});
+    RemoveTreeWithin(path_, 10000);
 }
 
 void TestFolder::Write(const std::string& name, const std::string& bytes) const {
@@ -161,6 +151,8 @@ InstalledArchiver::InstalledArchiver(Registry registry)
     : folder_(ProgramFilesSevenZip()), exe_(folder_ + "\\" + kArchiverProgram) {
     if (!CreateDirectoryA(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         throw std::runtime_error(LastErrorText("creating " + folder_));
+    // The mark first: whatever a run stopped from here on leaves is known as the tests' own.
+    WriteBytes(folder_ + "\\" + test::kTestInstallationMark, "");
     if (!CopyFileA(RealArchiverExe().c_str(), exe_.c_str(), FALSE))
         throw std::runtime_error(LastErrorText("copying 7-Zip to " + exe_));
     if (registry == Registry::kNone) return;
@@ -181,22 +173,50 @@ InstalledArchiver::InstalledArchiver(Registry registry)
 InstalledArchiver::~InstalledArchiver() {
     if (createdKey_) RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, KEY_WOW64_64KEY, 0);
     // A 7-Zip still running from there (a failed test) is given time to end.
-    RemoveTreeWithin(folder_, Milliseconds{10000});
+    RemoveTreeWithin(folder_, 10000);
 }
 
-bool ArchiverInstalled() {
-    if (GetFileAttributesA((ProgramFilesSevenZip() + "\\" + kArchiverProgram).c_str()) !=
-        INVALID_FILE_ATTRIBUTES)
-        return true;
-    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSevenZipKey, 0, KEY_READ | view, &key) ==
-            ERROR_SUCCESS) {
-            RegCloseKey(key);
-            return true;
+std::vector<std::string> ArchiverPlaces() {
+    std::vector<std::string> places;
+    const std::string exe = KelvrayExe();
+    const std::string beside = exe.substr(0, exe.find_last_of('\\') + 1) + kArchiverProgram;
+    if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) places.push_back(beside);
+    char found[MAX_PATH] = {};
+    if (SearchPathA(nullptr, kArchiverProgram, nullptr, MAX_PATH, found, nullptr) != 0)
+        places.push_back(std::string(found) + " (on the usual search path)");
+
+    const struct {
+        HKEY root;
+        REGSAM view;
+        const char* name;
+    } keys[] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "HKEY_LOCAL_MACHINE (64-bit view)"},
+                {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "HKEY_LOCAL_MACHINE (32-bit view)"},
+                {HKEY_CURRENT_USER, 0, "HKEY_CURRENT_USER"}};
+    for (const auto& key : keys) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExA(key.root, kSevenZipKey, 0, KEY_QUERY_VALUE | key.view, &opened) !=
+            ERROR_SUCCESS)
+            continue;
+        for (const char* value : {"Path64", "Path"}) {
+            char folder[MAX_PATH + 1] = {};
+            DWORD size = MAX_PATH;
+            if (RegQueryValueExA(opened, value, nullptr, nullptr, reinterpret_cast<BYTE*>(folder),
+                                 &size) != ERROR_FILE_NOT_FOUND)
+                places.push_back(std::string(key.name) + "\\" + kSevenZipKey + " " + value + " = " +
+                                 folder);
         }
+        RegCloseKey(opened);
     }
-    return false;
+
+    for (const char* variable : {"ProgramW6432", "ProgramFiles", "ProgramFiles(x86)"}) {
+        const std::string programFiles = Environment(variable);
+        if (programFiles.empty()) continue;
+        const std::string installed = programFiles + "\\7-Zip\\" + kArchiverProgram;
+        if (GetFileAttributesA(installed.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            std::find(places.begin(), places.end(), installed) == places.end())
+            places.push_back(installed);
+    }
+    return places;
 }
 
 }  // namespace kelvray::e2e

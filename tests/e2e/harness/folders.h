@@ -58,7 +58,9 @@ DWORD UnpackArchive(const TestFolder& folder, const std::string& archive,
 // 7-Zip as its installer leaves it, in the test's Wine prefix: the real archiver copied to
 // %ProgramFiles%\7-Zip\7z.exe and, with kMachine, the installer's values Path64 and Path of
 // HKEY_LOCAL_MACHINE\SOFTWARE\7-Zip (64-bit view) naming that folder. All of it is removed
-// when the object goes, so that the tests after it find no 7z.exe anywhere again.
+// when the object goes, so that the tests after it find no 7z.exe anywhere again; the folder
+// carries the tests' mark (tests/support/archiver_leftovers.h), by which what a run stopped
+// halfway left is removed before the next test that looks for 7-Zip.
 class InstalledArchiver {
   public:
     enum class Registry { kNone, kMachine };
@@ -75,8 +77,11 @@ class InstalledArchiver {
     bool createdKey_ = false;
 };
 
-// Whether 7z.exe stands in %ProgramFiles%\7-Zip or HKEY_LOCAL_MACHINE\SOFTWARE\7-Zip exists, in
-// either view: what a test that wants no 7z.exe anywhere checks first.
-bool ArchiverInstalled();
+// Every place where the program under test could find a 7z.exe beside its current folder, each
+// said as a path or a registry value: beside kelvray.exe, on the usual search path (the Windows
+// folders and PATH), a Path64 or Path value of SOFTWARE\7-Zip under HKEY_LOCAL_MACHINE (either
+// view) or HKEY_CURRENT_USER, whether or not the folder it names holds 7z.exe, and 7-Zip in a
+// program-files folder. Empty is what a test that wants no 7z.exe anywhere holds first.
+std::vector<std::string> ArchiverPlaces();
 
 }  // namespace kelvray::e2e
