@@ -2,6 +2,7 @@
 // the status line with the icon's tip that follows it.
 #include "main_window.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "kelvray/backup_command.h"
@@ -36,6 +37,16 @@ void MainWindow::OnBackupCheck() {
         case BackupStep::None:
             return;
         case BackupStep::Missed:
+            // A start after Windows restarted for its updates past the backup: nothing was
+            // missed, and the status line stays as at any start.
+            if (const std::optional<FoundArchive> archive =
+                    TodaysArchive(destination, services_.drives)) {
+                services_.events.Record(
+                    EventKind::TodaysArchiveFound,
+                    TodaysArchiveFoundText(archive->path, archive->facts.lastWritten,
+                                           archive->facts.bytes));
+                return;
+            }
             // Said, not reported: starting late can be the user's daily habit.
             SetStatus(BackupStatus::Missed, outcome.backupTime);
             return;

@@ -56,9 +56,14 @@ std::string ArchiverExitFailureText(std::uint32_t exitCode) {
     return text;
 }
 
-std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated) {
+std::string MissingDriveFailureText(std::string_view failure, char drive, bool elevated,
+                                    bool mapped) {
     std::string text = FailureReportText(failure);
     text.append(" The destination's drive ").append(1, drive).append(": is not there.");
+    // A letter that no network drive of the user's holds is a USB disk's or a card's, most often
+    // unplugged. The report closes with a period, so the question is not its last sentence.
+    if (!mapped)
+        return text.append(" Is its disk connected? Once it is, \"Backup now\" makes the backup.");
     // Windows gives an elevated program a logon session of its own, in which the drive letters
     // that the user mapped do not exist.
     if (elevated) {
@@ -88,11 +93,38 @@ std::string ByteSizeText(std::uint64_t bytes) {
     return text.append(1, ' ').append(kUnits[unit]);
 }
 
-std::string FreeSpaceFailureText(std::string_view failure, std::string_view root,
-                                 std::uint64_t freeBytes) {
+std::string FreeSpaceFailureText(std::string_view failure, std::string_view folder,
+                                 std::uint64_t freeBytes,
+                                 const std::optional<ArchiveSize>& lastArchive) {
     std::string text = FailureReportText(failure);
-    text.append(1, ' ').append(root).append(" has ").append(ByteSizeText(freeBytes));
-    return text.append(" free.");
+    text.append(1, ' ').append(folder).append(" has ").append(ByteSizeText(freeBytes));
+    text.append(" free");
+    if (lastArchive) {
+        text.append("; the last archive, ").append(lastArchive->name).append(", is ");
+        text.append(ByteSizeText(lastArchive->bytes));
+    }
+    return text.append(".");
+}
+
+std::string TodaysArchiveFoundText(std::string_view path,
+                                   const std::optional<LocalDateTime>& lastWritten,
+                                   std::uint64_t bytes) {
+    std::string text(path);
+    if (lastWritten) {
+        text.append(", last written ");
+        AppendZeroPadded(text, lastWritten->year, 4);
+        text.append(1, '-');
+        AppendZeroPadded(text, lastWritten->month, 2);
+        text.append(1, '-');
+        AppendZeroPadded(text, lastWritten->day, 2);
+        text.append(1, ' ');
+        AppendZeroPadded(text, lastWritten->hour, 2);
+        text.append(1, ':');
+        AppendZeroPadded(text, lastWritten->minute, 2);
+        text.append(1, ':');
+        AppendZeroPadded(text, lastWritten->second, 2);
+    }
+    return text.append(", ").append(ByteSizeText(bytes));
 }
 
 std::string BackupStatusText(BackupStatus status, std::string_view longTime) {

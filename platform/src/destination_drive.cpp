@@ -1,24 +1,62 @@
-// The failure report's word on the destination's drive, asked of DestinationDrives: a drive that
-// is not there, or the room left on the drive or share.
+// The backup's questions about its destination, asked of DestinationDrives: for the failure
+// report, a drive that is not there, or the room left in the destination's folder beside the size
+// of the last archive; at a start after the backup window, today's archive.
 #include "kelvray/platform/destination_drive.h"
 
 #include "kelvray/backup_texts.h"
 #include "kelvray/destination_root.h"
 
 namespace kelvray {
+namespace {
+
+// The newest archive of the destination's series other than its own, by its stamp; of two files
+// of one day (with ".zip" and without), the first listed.
+std::optional<ArchiveSize> LastArchive(std::string_view destination,
+                                       const DestinationDrives& drives) {
+    const std::optional<ArchiveSeries> series = ArchiveSeriesOf(destination);
+    if (!series) return std::nullopt;
+    std::optional<ArchiveSize> last;
+    std::string lastStamp;
+    for (const FoundFile& file : drives.FilesIn(series->folder, series->namePrefix)) {
+        const std::optional<std::string> stamp = EarlierArchiveStamp(file.name, *series);
+        if (!stamp || *stamp < lastStamp || (last && *stamp == lastStamp)) continue;
+        lastStamp = *stamp;
+        last = ArchiveSize{file.name, file.bytes};
+    }
+    return last;
+}
+
+}  // namespace
 
 std::string BackupFailureText(std::string_view failure, std::string_view destination,
                               const DestinationDrives& drives) {
     const std::optional<char> drive = DestinationDriveLetter(destination);
-    if (drive && drives.RootMissing(*drive))
-        return MissingDriveFailureText(failure, *drive, drives.Elevated());
+    if (drive && drives.RootMissing(*drive)) {
+        const bool mapped = drives.MappedByUser(*drive);
+        return MissingDriveFailureText(failure, *drive, mapped && drives.Elevated(), mapped);
+    }
     // Every day's archive is kept, so a destination fills up in time; then every backup fails.
-    const std::optional<std::string> root = DestinationRoot(destination);
-    if (root) {
-        if (const std::optional<std::uint64_t> freeBytes = drives.FreeBytes(*root))
-            return FreeSpaceFailureText(failure, *root, *freeBytes);
+    // A folder that is not there yet (7-Zip makes it) takes the room of the one above it; the root
+    // is there, as its drive is.
+    const std::vector<std::string> folders = DestinationFolders(destination);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const bool root = i + 1 == folders.size();
+        if (!root && !drives.FolderThere(folders[i])) continue;
+        const std::optional<std::uint64_t> freeBytes = drives.FreeBytes(folders[i]);
+        if (!freeBytes) break;
+        // The series' archives stand in the destination's own folder.
+        return FreeSpaceFailureText(failure, folders[i], *freeBytes,
+                                    i == 0 ? LastArchive(destination, drives) : std::nullopt);
     }
     return std::string(failure);
+}
+
+std::optional<FoundArchive> TodaysArchive(std::string_view destination,
+                                          const DestinationDrives& drives) {
+    for (const std::string& path : ArchivePaths(destination)) {
+        if (std::optional<FileFacts> facts = drives.FileAt(path)) return FoundArchive{path, *facts};
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelvray

@@ -71,30 +71,37 @@ TEST(BackupTexts, LaunchFailureCarriesTheSystemMessageWithoutItsLineEnd) {
     }
 }
 
-TEST(BackupTexts, MissingDriveIsNamedAndAnElevatedProgramSaysWhatWorksForBoth) {
+TEST(BackupTexts, MissingDriveIsNamedWithWhatToLookAtForADiskOrAMappedDrive) {
     struct Case {
         const char* failure;
         char drive;
         bool elevated;
+        bool mapped;
         const char* shown;
     };
     const Case cases[] = {
-        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Q', false,
+        // A letter that is not a mapped network drive is a disk's: an elevated copy says no
+        // more of it than another.
+        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Q', false, false,
          "The archiver 7z.exe ended with exit code 2: fatal error. The destination's drive Q: is "
-         "not there."},
-        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Z', true,
+         "not there. Is its disk connected? Once it is, \"Backup now\" makes the backup."},
+        {"The archiver 7z.exe could not be started: Access is denied.", 'E', true, false,
+         "The archiver 7z.exe could not be started: Access is denied. The destination's drive E: "
+         "is not there. Is its disk connected? Once it is, \"Backup now\" makes the backup."},
+        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Z', true, true,
          "The archiver 7z.exe ended with exit code 2: fatal error. The destination's drive Z: is "
          "not there. A program run as administrator does not see the drives that the user "
          "mapped; a \\\\server\\share\\ path usually works for both."},
-        {"The archiver 7z.exe could not be started: Access is denied.", 'Q', false,
-         "The archiver 7z.exe could not be started: Access is denied. The destination's drive Q: "
-         "is not there."},
+        {"The archiver 7z.exe ended with exit code 2: fatal error", 'Z', false, true,
+         "The archiver 7z.exe ended with exit code 2: fatal error. The destination's drive Z: is "
+         "not there."},
     };
     for (const Case& c : cases) {
         // The report's period rule leaves the whole text as it is.
-        EXPECT_EQ(FailureReportText(MissingDriveFailureText(c.failure, c.drive, c.elevated)),
-                  c.shown)
-            << c.drive << (c.elevated ? " elevated" : "");
+        EXPECT_EQ(
+            FailureReportText(MissingDriveFailureText(c.failure, c.drive, c.elevated, c.mapped)),
+            c.shown)
+            << c.drive << (c.elevated ? " elevated" : "") << (c.mapped ? " mapped" : "");
     }
 }
 
@@ -125,23 +132,61 @@ TEST(BackupTexts, ByteSizeIsRoundedDownInTheLargestUnitBelowItsValue) {
     }
 }
 
-TEST(BackupTexts, FreeSpaceIsNamedAfterTheFailure) {
+TEST(BackupTexts, FreeSpaceIsNamedAfterTheFailureBesideTheLastArchive) {
+    constexpr std::uint64_t kMb = 1024 * 1024;
+    constexpr std::uint64_t kGb = kMb * 1024;
+    const std::string exitTwo = "The archiver 7z.exe ended with exit code 2: fatal error";
     struct Case {
-        const char* failure;
-        const char* root;
+        std::string failure;
+        const char* folder;
         std::uint64_t freeBytes;
+        std::optional<ArchiveSize> lastArchive;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {exitTwo, "D:\\", 212 * kMb, std::nullopt, exitTwo + ". D:\\ has 212 MB free."},
+        {"The archiver 7z.exe could not be started: Access is denied.", "\\\\nas\\backup\\", 0,
+         std::nullopt,
+         "The archiver 7z.exe could not be started: Access is denied. \\\\nas\\backup\\ has 0 "
+         "bytes free."},
+        {exitTwo, "D:\\backup\\", 3 * kGb + kGb / 4,
+         ArchiveSize{"day20270102.zip", 4 * kGb + kGb / 8},
+         exitTwo + ". D:\\backup\\ has 3.2 GB free; the last archive, day20270102.zip, is 4.1 GB."},
+        // Room for one more archive of that size: the report still says both.
+        {exitTwo, "E:\\Backup\\Daily\\", 900 * kGb, ArchiveSize{"work-20261214", 12 * kMb},
+         exitTwo +
+             ". E:\\Backup\\Daily\\ has 900 GB free; the last archive, work-20261214, is 12 MB."},
+        {exitTwo, "D:\\backup\\", 512, ArchiveSize{"day20261214.zip", 1},
+         exitTwo +
+             ". D:\\backup\\ has 512 bytes free; the last archive, day20261214.zip, is 1 byte."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FailureReportText(
+                      FreeSpaceFailureText(c.failure, c.folder, c.freeBytes, c.lastArchive)),
+                  c.shown)
+            << c.folder;
+    }
+}
+
+// The record of today's archive found at a start: its path, its local time as yyyy-mm-dd
+// hh:mm:ss whatever the regional formats, and its size.
+TEST(BackupTexts, TodaysArchiveFoundNamesItsPathTimeAndSize) {
+    struct Case {
+        const char* path;
+        std::optional<LocalDateTime> lastWritten;
+        std::uint64_t bytes;
         const char* shown;
     };
     const Case cases[] = {
-        {"The archiver 7z.exe ended with exit code 2: fatal error", "D:\\", 212 * 1024 * 1024,
-         "The archiver 7z.exe ended with exit code 2: fatal error. D:\\ has 212 MB free."},
-        {"The archiver 7z.exe could not be started: Access is denied.", "\\\\nas\\backup\\", 0,
-         "The archiver 7z.exe could not be started: Access is denied. \\\\nas\\backup\\ has 0 "
-         "bytes free."},
+        {"D:\\backup\\day20261215.zip", LocalDateTime{2026, 12, 15, 17, 31, 2, 999},
+         4 * 1024ull * 1024 * 1024 + 128 * 1024 * 1024,
+         "D:\\backup\\day20261215.zip, last written 2026-12-15 17:31:02, 4.1 GB"},
+        {"\\\\nas\\b\\day20260105", LocalDateTime{2026, 1, 5, 0, 0, 7, 0}, 1023,
+         "\\\\nas\\b\\day20260105, last written 2026-01-05 00:00:07, 1023 bytes"},
+        {"day20261215.zip", std::nullopt, 0, "day20261215.zip, 0 bytes"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FailureReportText(FreeSpaceFailureText(c.failure, c.root, c.freeBytes)), c.shown)
-            << c.root;
+        EXPECT_EQ(TodaysArchiveFoundText(c.path, c.lastWritten, c.bytes), c.shown) << c.path;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,17 +148,23 @@ class RecordingTimers : public Timers {
     std::vector<std::string> calls;
 };
 
-// Drives that are there unless the test names them missing, with free space where the test gives
-// it, and a process elevated or not; each question is kept ("root Q", "free D:\", "elevated").
+// Drives that are there unless the test names them missing, letters mapped where the test names
+// them, free space where the test gives it, a process elevated or not, and the folders and files
+// that the test puts there; each question is kept ("root Q", "mapped Q", "free D:\", "elevated",
+// "file D:\b\x.zip", "folder D:\b\", "list D:\b\ day").
 class FixedDrives : public DestinationDrives {
   public:
     bool RootMissing(char drive) const override {
         questions.push_back(std::string("root ") + drive);
         return missingDrives.find(drive) != std::string::npos;
     }
-    std::optional<std::uint64_t> FreeBytes(const std::string& root) const override {
-        questions.push_back("free " + root);
-        const auto answer = freeBytes.find(root);
+    bool MappedByUser(char drive) const override {
+        questions.push_back(std::string("mapped ") + drive);
+        return mappedDrives.find(drive) != std::string::npos;
+    }
+    std::optional<std::uint64_t> FreeBytes(const std::string& folder) const override {
+        questions.push_back("free " + folder);
+        const auto answer = freeBytes.find(folder);
         if (answer == freeBytes.end()) return std::nullopt;
         return answer->second;
     }
@@ -165,9 +172,34 @@ class FixedDrives : public DestinationDrives {
         questions.emplace_back("elevated");
         return elevated;
     }
+    std::optional<FileFacts> FileAt(const std::string& path) const override {
+        questions.push_back("file " + path);
+        const auto file = files.find(path);
+        if (file == files.end()) return std::nullopt;
+        return file->second;
+    }
+    bool FolderThere(const std::string& path) const override {
+        questions.push_back("folder " + path);
+        return folders.count(path) != 0;
+    }
+    // The files put into `folder` whose names begin with the prefix, exactly as given.
+    std::vector<FoundFile> FilesIn(const std::string& folder,
+                                   const std::string& namePrefix) const override {
+        questions.push_back("list " + folder + " " + namePrefix);
+        std::vector<FoundFile> found;
+        for (const auto& [path, facts] : files) {
+            if (path.rfind(folder + namePrefix, 0) == 0 &&
+                path.find('\\', folder.size()) == std::string::npos)
+                found.push_back({path.substr(folder.size()), facts.bytes});
+        }
+        return found;
+    }
     std::string missingDrives;  // the letters of the drives whose root is not there
-    std::map<std::string, std::uint64_t> freeBytes;  // by root; a root not here does not answer
+    std::string mappedDrives;   // the letters of the user's mapped network drives
+    std::map<std::string, std::uint64_t> freeBytes;  // by folder; one not here does not answer
     bool elevated = false;
+    std::set<std::string> folders;           // the folders there, by their paths
+    std::map<std::string, FileFacts> files;  // the files there, by their paths
     mutable std::vector<std::string> questions;
 };
 

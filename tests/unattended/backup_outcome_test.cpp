@@ -1,6 +1,7 @@
 // The scheduled backup's outcome, seen from outside: the status line as "Backup now" shows it,
-// one report that names the archiver and the reason when the run fails, with the room left on
-// the destination's drive, and a logoff or shutdown refused while the archiver runs.
+// one report that names the archiver and the reason when the run fails, with the room left in
+// the destination's folder, and a logoff or shutdown refused while the archiver runs.
+#include <cctype>
 #include <regex>
 #include <string>
 
@@ -53,21 +54,25 @@ std::string ExpectedReport(const OutcomeCase& row) {
     }
 }
 
-// The sentence that follows the failure: the room left on the root of the test folder's drive,
-// which Wine answers for (how much is free changes from run to run).
+// The sentence that follows the failure: the room left in the test folder, the destination's own
+// folder, which Wine answers for (how much is free changes from run to run); it holds no earlier
+// archive to name.
 ::testing::AssertionResult IsFreeSpaceSentence(const std::string& text, const std::string& folder) {
     if (folder.size() < 3 || folder[1] != ':' || folder[2] != '\\')
         return ::testing::AssertionFailure() << "the test folder " << folder << " has no drive";
     const std::regex kSize(R"([0-9]+(\.[1-9])? (bytes?|KB|MB|GB|TB))");
-    const std::string opening = " " + folder.substr(0, 3) + " has ";
+    // The report writes the drive's letter in capitals.
+    const std::string named =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0]))) + folder.substr(1) +
+        "\\";
+    const std::string opening = " " + named + " has ";
     const std::string closing = " free.";
     if (text.size() > opening.size() + closing.size() && text.rfind(opening, 0) == 0 &&
         text.compare(text.size() - closing.size(), closing.size(), closing) == 0 &&
         std::regex_match(text.substr(opening.size(), text.size() - opening.size() - closing.size()),
                          kSize))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "\"" << text << "\" is not the room left on " << folder.substr(0, 3);
+    return ::testing::AssertionFailure() << "\"" << text << "\" is not the room left in " << named;
 }
 
 using BackupOutcomeTest = UnattendedTableTest<OutcomeCase>;

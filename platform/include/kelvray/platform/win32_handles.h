@@ -1,6 +1,6 @@
 // Scoped holders for what the program gets from Windows: kernel handles, mapped views, GDI
-// objects, icons, device contexts and an object selected into one. None can be copied; each
-// gives back what it holds when it goes.
+// objects, icons, device contexts and an object selected into one, a folder's search and a
+// registry key. None can be copied; each gives back what it holds when it goes.
 #pragma once
 
 #include <windows.h>
@@ -24,12 +24,25 @@ struct MappedViewDeleter {
     void operator()(const volatile void* view) const noexcept;
 };
 
+// A search that FindFirstFileA began; INVALID_HANDLE_VALUE, its failure, is given back to nobody.
+struct FindCloser {
+    void operator()(HANDLE search) const noexcept {
+        if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    }
+};
+struct RegistryKeyCloser {
+    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
+};
+
 using FontHolder = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 using BitmapHolder = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
 using BrushHolder = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 using IconHolder = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 // A memory device context made by CreateCompatibleDC.
 using MemoryDcHolder = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
+
+using FindHolder = std::unique_ptr<void, FindCloser>;
+using RegistryKeyHolder = std::unique_ptr<std::remove_pointer_t<HKEY>, RegistryKeyCloser>;
 
 // A view of a file mapping (MapViewOfFile), seen as a T.
 template <typename T>

@@ -1,0 +1,104 @@
+// A start after the backup window (Windows restarted for its updates after the evening's backup)
+// with today's archive there: nothing says the backup was missed, nothing is launched, and the
+// record names the archive. Without the archive the window is said missed, as at any late start.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kelvray/event_record.h"
+#include "main_window_fixture.h"
+
+namespace kelvray {
+namespace {
+
+constexpr std::uint64_t kGb = 1024ull * 1024 * 1024;
+constexpr const char* kNoStatus = "       ";  // the status line's text at start
+
+struct TodaysArchiveCase {
+    const char* name;
+    const char* destination;  // the field's text
+    const char* file;         // the file there, or null for none
+    const char* record;       // the record's text, or null where the window is said missed
+};
+
+void PrintTo(const TodaysArchiveCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const TodaysArchiveCase kCases[] = {
+    {"ZipAddedAs7ZipAddsIt", "D:\\backup\\day20261215", "D:\\backup\\day20261215.zip",
+     "Today's backup is there: D:\\backup\\day20261215.zip, last written 2026-12-15 11:02:03, "
+     "4.1 GB"},
+    {"PathAsItStands", "D:\\backup\\day20261215", "D:\\backup\\day20261215",
+     "Today's backup is there: D:\\backup\\day20261215, last written 2026-12-15 11:02:03, 4.1 GB"},
+    {"TypedWithItsExtension", "D:\\backup\\day20261215.zip", "D:\\backup\\day20261215.zip",
+     "Today's backup is there: D:\\backup\\day20261215.zip, last written 2026-12-15 11:02:03, "
+     "4.1 GB"},
+    // A name with an extension gets no ".zip" from 7-Zip: that file is not today's archive.
+    {"NoZipAddedToANameWithAnExtension", "D:\\backup\\day.old", "D:\\backup\\day.old.zip", nullptr},
+    {"AnotherDaysArchiveIsNotTodays", "D:\\backup\\day20261215", "D:\\backup\\day20261214.zip",
+     nullptr},
+    {"NoArchive", "D:\\backup\\day20261215", nullptr, nullptr},
+};
+
+class TodaysArchiveTest : public test::MainWindowFixture,
+                          public ::testing::WithParamInterface<TodaysArchiveCase> {
+  protected:
+    // The records of today's archive found, by their type and text.
+    std::vector<std::string> ArchiveRecords() const {
+        std::vector<std::string> found;
+        for (const test::RecordingEventLogCalls::Record& record : events_.calls.records) {
+            if (record.id != EventOf(EventKind::TodaysArchiveFound).id) continue;
+            EXPECT_EQ(record.type, EVENTLOG_INFORMATION_TYPE);
+            found.push_back(record.text);
+        }
+        return found;
+    }
+};
+
+TEST_P(TodaysArchiveTest, StartAfterTheWindow) {
+    const TodaysArchiveCase& row = GetParam();
+    const test::ReportCatcher reports;
+    if (row.file)
+        drives_.files[row.file] =
+            FileFacts{4 * kGb + kGb / 8, LocalDateTime{2026, 12, 15, 11, 2, 3}};
+    SetText(kIdDestinationField, row.destination);
+    ClickHide();
+    // The program's first tick at noon, an hour after the backup time.
+    SetText(kIdBackupTimeField, "11:00");
+    Tick(kBackupCheckTimer);
+    // Later ticks neither say it nor record it again.
+    SetClock(12, 1, 0);
+    Tick(kBackupCheckTimer);
+
+    EXPECT_TRUE(archiver_.commandLines.empty());
+    EXPECT_TRUE(reports.Texts().empty());
+    if (row.record) {
+        EXPECT_EQ(ArchiveRecords(), std::vector<std::string>{row.record});
+        EXPECT_EQ(Text(kIdStatusLine), kNoStatus);
+        EXPECT_EQ(shell_.Messages(), std::vector<DWORD>{NIM_ADD}) << "the tip was changed";
+    } else {
+        EXPECT_TRUE(ArchiveRecords().empty());
+        EXPECT_EQ(Text(kIdStatusLine), "Backup Missed 11:00:00");
+        ASSERT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
+        EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray - Backup Missed 11:00:00");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, TodaysArchiveTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A start within the window backs up as always, whatever stands at the destination: 7-Zip adds to
+// the archive that is there.
+using TodaysArchiveWithinTheWindowTest = test::MainWindowFixture;
+
+TEST_F(TodaysArchiveWithinTheWindowTest, LaunchesWithTodaysArchiveThere) {
+    drives_.files["C:\\backup\\20261215.zip"] = FileFacts{kGb, std::nullopt};
+    ScheduledRun();
+    EXPECT_EQ(archiver_.commandLines.size(), 1u);
+    for (const test::RecordingEventLogCalls::Record& record : events_.calls.records)
+        EXPECT_NE(record.id, EventOf(EventKind::TodaysArchiveFound).id) << record.text;
+}
+
+}  // namespace
+}  // namespace kelvray
