@@ -19,6 +19,14 @@ void MappedViewDeleter::operator()(const volatile void* view) const noexcept {
     UnmapViewOfFile(const_cast<const void*>(view));
 }
 
+void FindCloser::operator()(HANDLE search) const noexcept {
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+void RegistryKeyCloser::operator()(HKEY key) const noexcept {
+    RegCloseKey(key);
+}
+
 void HandleHolder::reset(HANDLE handle) {
     const HANDLE old = std::exchange(handle_, handle);
     if (old && old != INVALID_HANDLE_VALUE) CloseHandle(old);

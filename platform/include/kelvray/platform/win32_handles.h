@@ -26,12 +26,10 @@ struct MappedViewDeleter {
 
 // A search that FindFirstFileA began; INVALID_HANDLE_VALUE, its failure, is given back to nobody.
 struct FindCloser {
-    void operator()(HANDLE search) const noexcept {
-        if (search != INVALID_HANDLE_VALUE) FindClose(search);
-    }
+    void operator()(HANDLE search) const noexcept;
 };
 struct RegistryKeyCloser {
-    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
+    void operator()(HKEY key) const noexcept;
 };
 
 using FontHolder = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
