@@ -109,9 +109,6 @@ BackupCheckOutcome BackupDay::Check(std::string_view backupTimeText, std::string
     switch (decision) {
         case BackupDecision::Wait:
             return {};
-        case BackupDecision::SwitchOff:
-            checkOn_ = false;
-            return {};
         case BackupDecision::NothingToBackUp:
             SpendToday(false);
             return {BackupStep::NothingToBackUp, *backupTime};

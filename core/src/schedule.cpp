@@ -49,14 +49,6 @@ BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
     return BackupDecision::Launch;
 }
 
-BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
-                                 std::string_view destination, TimeOfDay now,
-                                 const RegionalFormats& formats) {
-    const std::optional<TimeOfDay> backupTime = BackupTimeOf(backupTimeText, formats);
-    if (!backupTime) return BackupDecision::SwitchOff;
-    return DecideBackupWindow(*backupTime, source, destination, now);
-}
-
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
                                      bool backupPending, const RegionalFormats& formats) {

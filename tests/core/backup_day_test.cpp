@@ -397,7 +397,9 @@ TEST(BackupDay, EmptyFieldSpendsTheDayAndAnInvalidTimeThrowsEveryTick) {
         EXPECT_THROW(invalid.Check("bogus", "C:\\work", "D:\\b", now, false, formats),
                      TimeTextError);
     }
-    EXPECT_TRUE(invalid.CheckOn());
+    // The check stays on: the time typed right acts at the next tick.
+    EXPECT_EQ(invalid.Check("12:30", "C:\\work", "D:\\b", now, false, formats).step,
+              BackupStep::Launch);
 }
 
 TEST(BackupDayDateStamp, WritesYearMonthDay) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kelvray/time_text.h"
@@ -13,7 +15,7 @@ namespace kelvray {
 
 // The decisions as a failing assertion prints them, by name.
 static void PrintTo(BackupDecision decision, std::ostream* out) {
-    const char* const names[] = {"Wait", "Passed", "SwitchOff", "NothingToBackUp", "Launch"};
+    const char* const names[] = {"Wait", "Passed", "NothingToBackUp", "Launch"};
     *out << names[static_cast<int>(decision)];
 }
 static void PrintTo(ShutdownDecision decision, std::ostream* out) {
@@ -74,13 +76,24 @@ TEST(MatchesKeyword, UpperCasesAsciiLettersAndComparesExactly) {
     }
 }
 
+// The backup check's decision as the program makes it: the field's backup time, nothing for
+// "MANUAL", which switches the check off; then the window's rule for that time.
+std::optional<BackupDecision> DecideBackupCheck(std::string_view backupTimeText,
+                                                std::string_view source,
+                                                std::string_view destination, TimeOfDay now,
+                                                const RegionalFormats& formats) {
+    const std::optional<TimeOfDay> backupTime = BackupTimeOf(backupTimeText, formats);
+    if (!backupTime) return std::nullopt;
+    return DecideBackupWindow(*backupTime, source, destination, now);
+}
+
 TEST(DecideBackupCheck, Table) {
     struct Case {
         const char* backupTime;
         const char* source;
         const char* destination;
         TimeOfDay now;
-        BackupDecision expected;
+        std::optional<BackupDecision> expected;  // nothing: the check is switched off
     };
     using D = BackupDecision;
     const std::vector<Case> cases = {
@@ -96,9 +109,9 @@ TEST(DecideBackupCheck, Table) {
         {"8:00 pm", "C:\\work", "D:\\b\\day", At(8, 0), D::Wait},
         {"8:00 pm", "C:\\work", "D:\\b\\day", At(20, 2), D::Launch},
         // The keyword switches the check off whatever the time and the other fields.
-        {"MANUAL", "C:\\work", "D:\\b\\day", At(8, 0), D::SwitchOff},
-        {"manual", "C:\\work", "D:\\b\\day", At(0, 0), D::SwitchOff},
-        {"Manual", "", "", At(23, 59, 59, 999), D::SwitchOff},
+        {"MANUAL", "C:\\work", "D:\\b\\day", At(8, 0), std::nullopt},
+        {"manual", "C:\\work", "D:\\b\\day", At(0, 0), std::nullopt},
+        {"Manual", "", "", At(23, 59, 59, 999), std::nullopt},
         // Within the window an empty source or destination leaves nothing to back up; outside
         // it they do not matter. Only length zero is empty.
         {"08:00", "", "D:\\b\\day", At(8, 1), D::NothingToBackUp},
@@ -138,11 +151,11 @@ TEST(DecideBackupCheck, WindowDoesNotDependOnTheTimeSeparator) {
     formats.timeSeparator = '.';
     formats.decimalSeparator = ',';
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(7, 59), formats),
-              BackupDecision::Wait);
+              std::optional(BackupDecision::Wait));
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 2), formats),
-              BackupDecision::Launch);
+              std::optional(BackupDecision::Launch));
     EXPECT_EQ(DecideBackupCheck("08.00", "C:\\work", "D:\\b", At(8, 3), formats),
-              BackupDecision::Passed);
+              std::optional(BackupDecision::Passed));
 }
 
 TEST(DecideBackupCheck, BackupTimeThatIsNotATimeFails) {

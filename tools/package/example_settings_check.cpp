@@ -82,10 +82,7 @@ int main(int argc, char** argv) {
         {1, "destination", values.destinationBase, {}},
         {2, "source", values.source, {}},
         {3, "backup time", values.backupTime,
-         [&] {
-             kelvray::DecideBackupCheck(values.backupTime, values.source, values.destinationBase,
-                                        midnight, formats);
-         }},
+         [&] { kelvray::BackupTimeOf(values.backupTime, formats); }},
         {4, "shutdown time", values.shutdownTime,
          [&] {
              kelvray::DecideShutdownCheck(values.shutdownTime, values.notShutdownAfter, midnight,

@@ -100,10 +100,6 @@ class BackupDay {
     bool Owes(std::string_view backupTimeText, const LocalDateTime& now,
               const RegionalFormats& formats) const;
 
-    // Whether the check still acts today: off after "MANUAL", a launch, nothing to back up, or
-    // a window that a running backup covered.
-    bool CheckOn() const { return checkOn_; }
-
   private:
     // A tick at `moment` after the one at `previousTick` comes too late to be on time: a wake.
     bool LateTick(std::int64_t previousTick, std::int64_t moment) const;

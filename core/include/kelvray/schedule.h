@@ -19,7 +19,6 @@ bool MatchesKeyword(std::string_view fieldText, std::string_view keyword);
 enum class BackupDecision {
     Wait,             // the backup time is still ahead
     Passed,           // the window of today has passed
-    SwitchOff,        // the keyword "MANUAL": switch the check off
     NothingToBackUp,  // within the window, but the source or the destination is empty
     Launch            // within the window: launch the backup
 };
@@ -28,17 +27,11 @@ enum class BackupDecision {
 std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
                                       const RegionalFormats& formats);
 
-// The window's rule for a backup time already converted: BackupDecision without SwitchOff.
+// The window's rule for the backup time of BackupTimeOf: source (sourceField) and destination
+// (destinationField) may be empty. The window runs from the backup time to kBackupWindow later,
+// and ends at midnight at the latest.
 BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
                                   std::string_view destination, TimeOfDay now);
-
-// The backup time (backupTimeField) may be "MANUAL"; source (sourceField) and destination
-// (destinationField) may be empty. The window runs from the backup time to kBackupWindow later,
-// and ends at midnight at the latest. Throws TimeTextError for a backup time that is not a valid
-// time.
-BackupDecision DecideBackupCheck(std::string_view backupTimeText, std::string_view source,
-                                 std::string_view destination, TimeOfDay now,
-                                 const RegionalFormats& formats);
 
 enum class ShutdownDecision {
     Wait,       // nothing to do at this tick
