@@ -47,6 +47,13 @@ const RoadRow kRoads[] = {{"ShutdownTick", Road::ShutdownTick},
                           {"ExitTick", Road::ExitTick},
                           {"ShutdownTickAnsweredLate", Road::ShutdownTickAnsweredLate}};
 
+void PrintTo(const FailureRow& row, std::ostream* out) {
+    *out << row.name;
+}
+void PrintTo(const RoadRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 using HoldCase = std::tuple<FailureRow, RoadRow>;
 
 class ReportHoldTest : public test::MainWindowFixture,
@@ -165,15 +172,20 @@ class NoPowerOffTodayTest : public test::MainWindowFixture {
     }
 };
 
-// Held by "Backup now"'s run past the not-shutdown-after time: said once that day; a day whose
-// hold ended with the power-off says nothing; a later day that is held again says it again.
+// Held by "Backup now"'s run past the not-shutdown-after time: said once that day, also when a
+// later not-shutdown-after time typed then is held and passed again; a day whose hold ended with
+// the power-off says nothing; a later day that is held again says it again.
 TEST_F(NoPowerOffTodayTest, SaidOnceADayAndOnlyOnADayThatHappens) {
     std::uint32_t run = ManualRun();
     ShutdownTickAt(15, 12, 5);
     ShutdownTickAt(15, 12, 30);
     ShutdownTickAt(15, 12, 35);
-    EndAt(run, 0, 12, 40, 0);
-    ShutdownTickAt(15, 12, 45);
+    SetText(kIdNotShutdownAfterField, "13:00");
+    ShutdownTickAt(15, 12, 50);
+    ShutdownTickAt(15, 13, 0);
+    SetText(kIdNotShutdownAfterField, "12:30");
+    EndAt(run, 0, 13, 2, 0);
+    ShutdownTickAt(15, 13, 5);
     EXPECT_EQ(RecordsOf({EventKind::NoPowerOffToday}),
               std::vector<std::string>{NoPowerOffRecord("12:30:00")});
 
