@@ -156,7 +156,7 @@ class MainWindow : public WindowBase<MainWindow> {
                                                              : status_);
     }
     // At the date change: the destination's stamp renewed, the backup check on again, and the
-    // status line cleared.
+    // status line cleared unless the power-off waits for a run.
     void RenewDay();
     // The day's backup still to come after a wake, an archiver of the program's own still
     // running, or the backup check's failure report waiting for the user: the power-off and the
@@ -180,7 +180,9 @@ class MainWindow : public WindowBase<MainWindow> {
     // The clock read once at each check's tick: the date renewal and the check decide on the
     // same reading, also when the tick straddles midnight.
     LocalDateTime tickClock_;
-    std::string status_;  // the status line's text; empty until a backup or a missed window
+    // The status line's text; empty until a backup, a missed window or a power-off that waits for
+    // the run.
+    std::string status_;
     bool powerOffRefusedToday_ = false;  // the shutdown check's power-off refused and said today
     // The not-shutdown-after time of the last tick today that held the power-off for the backup,
     // until a power-off is asked for or the day is said to go without one.
