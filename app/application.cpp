@@ -116,9 +116,7 @@ void Application::Invoke(ReportChannel channel, HandlerCall handler) noexcept {
 
 void Application::ShowFailure(ReportChannel channel, const std::string& message) noexcept {
     const bool ofCheck = channel != ReportChannel::General;
-    if (ofCheck && std::find(openCheckReports_.begin(), openCheckReports_.end(), channel) !=
-                       openCheckReports_.end())
-        return;
+    if (ofCheck && ReportOpen(channel)) return;
     try {
         const std::string text = FailureReportText(message);
         if (ofCheck) openCheckReports_.push_back(channel);
@@ -143,6 +141,11 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
     }
     const auto open = std::find(openCheckReports_.begin(), openCheckReports_.end(), channel);
     if (open != openCheckReports_.end()) openCheckReports_.erase(open);
+}
+
+bool Application::ReportOpen(ReportChannel channel) const {
+    return std::find(openCheckReports_.begin(), openCheckReports_.end(), channel) !=
+           openCheckReports_.end();
 }
 
 ConfirmAnswer Application::Confirm(const std::string& question) {

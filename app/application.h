@@ -66,6 +66,8 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     // Calls a handler; a failure that escapes it is shown in the failure report.
     void Invoke(ReportChannel channel, HandlerCall handler) noexcept;
     void ShowFailure(ReportChannel channel, const std::string& message) noexcept;
+    // Whether the failure report of the check channel `channel` waits for the user now.
+    bool ReportOpen(ReportChannel channel) const;
 
     // The confirmation dialog: a modal Yes/No question captioned "Confirm".
     ConfirmAnswer Confirm(const std::string& question);

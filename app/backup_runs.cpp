@@ -25,6 +25,12 @@ std::string BackupRuns::LaunchFailureText() const {
     return ArchiverLaunchFailureText(SystemErrorMessage(archiver_.LastLaunchError()));
 }
 
+std::vector<std::uint32_t> BackupRuns::Started() const {
+    std::vector<std::uint32_t> ids;
+    for (const Run& run : runs_) ids.push_back(run.id);
+    return ids;
+}
+
 std::optional<BackupRuns::End> BackupRuns::TakeEndedRun(std::uint32_t runId) {
     const std::optional<std::uint32_t> exitCode = archiver_.TakeEndedRun(runId);
     if (!exitCode) return std::nullopt;

@@ -40,6 +40,8 @@ class BackupRuns {
     std::optional<End> TakeEndedRun(std::uint32_t runId);
 
     bool AnyRunning() const { return archiver_.AnyRunning(); }
+    // The runs started whose ends have not been taken yet, running or ended.
+    std::vector<std::uint32_t> Started() const;
     // The guard follows the runs; a run whose end went unannounced lets it go here too. The
     // window calls it after every launch, end and tick, and nothing else does.
     void FollowRuns() { guard_.Follow(window_, archiver_.AnyRunning()); }

@@ -113,6 +113,19 @@ void MainWindow::OnHide() {
 
 void MainWindow::OnShutdownTimeDoubleClick() {
     if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
+    if (runs_.AnyRunning()) {
+        // Forced, the power-off would end 7-Zip halfway and leave a broken archive: it is asked
+        // for once the run has ended and its outcome is shown.
+        powerOffWaitsForBackup_ = true;
+        services_.events.Record(EventKind::PowerOffWaitsForBackup);
+        ShowStatus(PowerOffWaitsForBackupText(), MainWindowLook::StatusColour::Green);
+        return;
+    }
+    PowerOffByHand();
+}
+
+void MainWindow::PowerOffByHand() {
+    services_.events.Record(EventKind::PowerOffByHand);
     // The user who asked is there: a refusal is said at once, each time.
     const std::uint32_t refusal =
         services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
@@ -121,15 +134,44 @@ void MainWindow::OnShutdownTimeDoubleClick() {
                                  PowerOffRefusedText(SystemErrorMessage(refusal)));
 }
 
+void MainWindow::PowerOffAfterBackup() {
+    if (!powerOffWaitsForBackup_ || runs_.AnyRunning() ||
+        application_.ReportOpen(kBackupCheckChannel))
+        return;
+    powerOffWaitsForBackup_ = false;
+    PowerOffByHand();
+}
+
 void MainWindow::OnShutdownCheck() {
-    const ShutdownDecision decision = DecideShutdownCheck(
-        WindowText(controls_.shutdownTimeField), WindowText(controls_.notShutdownAfterField),
-        TickTime(), BackupPending(), application_.Formats());
+    const std::string notShutdownAfter = WindowText(controls_.notShutdownAfterField);
+    const ShutdownDecision decision =
+        DecideShutdownCheck(WindowText(controls_.shutdownTimeField), notShutdownAfter, TickTime(),
+                            BackupPending(), application_.Formats());
     if (decision == ShutdownDecision::SwitchOff) {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
+        powerOffHeldUntil_.reset();
         ReportRefusedPowerOff(services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason));
+    } else {
+        FollowPowerOffHold(decision, notShutdownAfter);
     }
+}
+
+void MainWindow::FollowPowerOffHold(ShutdownDecision decision,
+                                    const std::string& notShutdownAfter) {
+    // The decision has just read the time from the same text.
+    if (decision == ShutdownDecision::HeldForBackup)
+        powerOffHeldUntil_ = ConvertTimeText(notShutdownAfter, application_.Formats());
+    if (decision == ShutdownDecision::Passed) RecordNoPowerOffToday();
+}
+
+void MainWindow::RecordNoPowerOffToday() {
+    // An unattended PC left on all night is told of once, not at every later tick.
+    if (!powerOffHeldUntil_ || noPowerOffSaidToday_) return;
+    noPowerOffSaidToday_ = true;
+    services_.events.Record(EventKind::NoPowerOffToday,
+                            LongTimeText(*powerOffHeldUntil_, application_.Formats()));
+    powerOffHeldUntil_.reset();
 }
 
 void MainWindow::ReportRefusedPowerOff(std::uint32_t refusal) {
@@ -193,8 +235,15 @@ void MainWindow::OnTimer(UINT_PTR id) {
     for (const CheckRow& check : kChecks) {
         if (check.timer == id && timers_.IsRunning(id)) Dispatch(check.channel, check.handler);
     }
-    // A run whose end went unannounced still lets the guard go at the next tick.
+    // A run whose end went unannounced still lets the guard go at the next tick, and the
+    // power-off that waits for it; an end still on its way is taken first, so that the outcome is
+    // shown and recorded before the power-off.
     FollowRuns();
+    if (powerOffWaitsForBackup_) {
+        for (const std::uint32_t run : runs_.Started())
+            Dispatch(ReportChannel::General, &MainWindow::OnArchiverEnded, WPARAM{run}, LPARAM{0});
+        Dispatch(ReportChannel::General, &MainWindow::PowerOffAfterBackup);
+    }
 }
 
 void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

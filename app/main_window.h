@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,16 @@ class MainWindow : public WindowBase<MainWindow> {
     // A scheduled power-off that Windows refused (`refusal` its error, 0 when it accepted): said
     // once a day, in the shutdown check's report and in the icon's tip.
     void ReportRefusedPowerOff(std::uint32_t refusal);
+    // The shutdown check held the power-off for the backup until the not-shutdown-after time
+    // passed (or the day ended): the day goes without one, which the record says once.
+    void FollowPowerOffHold(ShutdownDecision decision, const std::string& notShutdownAfter);
+    void RecordNoPowerOffToday();
+    // The double-click's power-off asked of Windows; a refusal is said at once.
+    void PowerOffByHand();
+    // The double-click's power-off that waits for the running backup: asked for once no run goes
+    // on and no report of the backup check waits for the user, whom the power-off would not let
+    // read it.
+    void PowerOffAfterBackup();
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {
@@ -138,16 +149,18 @@ class MainWindow : public WindowBase<MainWindow> {
 
     // The status line, and the icon's tip that follows it.
     void SetStatus(BackupStatus status, TimeOfDay time);
+    void ShowStatus(std::string text, MainWindowLook::StatusColour colour);
     std::string TipText() const {
         return NotificationTipText(application_.Title(), powerOffRefusedToday_
                                                              ? PowerOffRefusedTipStatus(status_)
                                                              : status_);
     }
     // At the date change: the destination's stamp renewed, the backup check on again, and the
-    // status line cleared.
+    // status line cleared unless the power-off waits for a run.
     void RenewDay();
-    // The day's backup still to come after a wake, or an archiver of the program's own still
-    // running: the power-off and the exit wait for it.
+    // The day's backup still to come after a wake, an archiver of the program's own still
+    // running, or the backup check's failure report waiting for the user: the power-off and the
+    // exit wait for it.
     bool BackupPending() const;
     // The session guard and "Backup now" follow whether an archiver runs.
     void FollowRuns();
@@ -167,8 +180,15 @@ class MainWindow : public WindowBase<MainWindow> {
     // The clock read once at each check's tick: the date renewal and the check decide on the
     // same reading, also when the tick straddles midnight.
     LocalDateTime tickClock_;
-    std::string status_;  // the status line's text; empty until a backup or a missed window
+    // The status line's text; empty until a backup, a missed window or a power-off that waits for
+    // the run.
+    std::string status_;
     bool powerOffRefusedToday_ = false;  // the shutdown check's power-off refused and said today
+    // The not-shutdown-after time of the last tick today that held the power-off for the backup,
+    // until a power-off is asked for or the day is said to go without one.
+    std::optional<TimeOfDay> powerOffHeldUntil_;
+    bool noPowerOffSaidToday_ = false;
+    bool powerOffWaitsForBackup_ = false;  // "Yes" to the double-click came while 7-Zip ran
     NotificationIcon notificationIcon_;
     MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};

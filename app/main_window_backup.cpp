@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "kelvray/backup_command.h"
 #include "kelvray/time_text.h"
@@ -68,7 +69,9 @@ void MainWindow::OnBackupCheck() {
 }
 
 bool MainWindow::BackupPending() const {
-    return runs_.AnyRunning() ||
+    // The report may be the only word of a failed backup: a power-off or an exit would close it
+    // unread.
+    return runs_.AnyRunning() || application_.ReportOpen(kBackupCheckChannel) ||
            day_.Owes(WindowText(controls_.backupTimeField), tickClock_, application_.Formats());
 }
 
@@ -83,14 +86,19 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
             kBackupCheckChannel,
             BackupFailureText(ArchiverExitFailureText(end->exitCode),
                               WindowText(controls_.destinationField), services_.drives));
+    // The outcome shown and its report answered, the power-off that waited for the run goes.
+    PowerOffAfterBackup();
 }
 
 void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {
-    status_ = BackupStatusText(status, LongTimeText(time, application_.Formats()));
-    look_.SetStatus(controls_.statusLine,
-                    status == BackupStatus::Finished ? MainWindowLook::StatusColour::Green
-                                                     : MainWindowLook::StatusColour::Red,
-                    status_);
+    ShowStatus(BackupStatusText(status, LongTimeText(time, application_.Formats())),
+               status == BackupStatus::Finished ? MainWindowLook::StatusColour::Green
+                                                : MainWindowLook::StatusColour::Red);
+}
+
+void MainWindow::ShowStatus(std::string text, MainWindowLook::StatusColour colour) {
+    status_ = std::move(text);
+    look_.SetStatus(controls_.statusLine, colour, status_);
     notificationIcon_.SetTip(TipText());
 }
 
@@ -100,12 +108,16 @@ void MainWindow::RenewDay() {
     if (!renewal) return;
     if (renewal->destination)
         SetWindowTextA(controls_.destinationField, renewal->destination->c_str());
-    // Yesterday's outcome does not describe today; a power-off refused on the new day is said
-    // again.
-    status_.clear();
+    // The day that ended with the power-off still held for the backup went without one.
+    RecordNoPowerOffToday();
+    powerOffHeldUntil_.reset();
+    noPowerOffSaidToday_ = false;
+    // Yesterday's outcome does not describe today, unlike a power-off that still waits for the
+    // run; a power-off refused on the new day is said again.
     powerOffRefusedToday_ = false;
-    look_.SetStatus(controls_.statusLine, MainWindowLook::StatusColour::Green, status_);
-    notificationIcon_.SetTip(TipText());
+    ShowStatus(powerOffWaitsForBackup_ && runs_.AnyRunning() ? PowerOffWaitsForBackupText()
+                                                             : std::string(),
+               MainWindowLook::StatusColour::Green);
 }
 
 void MainWindow::FollowRuns() {

@@ -134,6 +134,10 @@ std::string BackupStatusText(BackupStatus status, std::string_view longTime) {
     return std::string(prefix).append(longTime);
 }
 
+std::string PowerOffWaitsForBackupText() {
+    return "Power-off waits for the backup";
+}
+
 std::string NothingToBackUpText(const std::vector<std::string_view>& emptyFieldLabels) {
     std::string text = "Nothing was backed up: ";
     for (std::size_t i = 0; i < emptyFieldLabels.size(); ++i) {

@@ -56,10 +56,11 @@ ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
     const TimeOfDay shutdownTime = ConvertTimeText(shutdownTimeText, formats);
     if (now <= shutdownTime) return ShutdownDecision::Wait;
     const TimeOfDay notShutdownAfter = ConvertTimeText(notShutdownAfterText, formats);
-    if (now >= notShutdownAfter) return ShutdownDecision::Wait;
+    if (now >= notShutdownAfter) return ShutdownDecision::Passed;
     // A forced power-off cannot be refused by the archiver, and would leave its archive broken;
-    // a backup owed after a wake is what the PC was left on for. The next tick decides again.
-    if (backupPending) return ShutdownDecision::Wait;
+    // a backup owed after a wake is what the PC was left on for, and a failure report that it
+    // closed unread would leave nobody told. The next tick decides again.
+    if (backupPending) return ShutdownDecision::HeldForBackup;
     return ShutdownDecision::PowerOff;
 }
 
@@ -69,7 +70,8 @@ ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool 
     // The conversion sees the text as it stands: a tab beside the time makes it invalid.
     const TimeOfDay exitTime = ConvertTimeText(exitTimeText, formats);
     if (now < exitTime) return ExitDecision::Wait;
-    // Ended first, the program would leave the owed backup unmade, or a running one unreported.
+    // Ended first, the program would leave the owed backup unmade, a running one unreported, or
+    // the report of a failed one closed unread.
     if (backupPending) return ExitDecision::Wait;
     return ExitDecision::Close;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,17 +17,27 @@
 #include "control_ids.h"
 #include "main_window.h"
 #include "main_window_fakes.h"
+#include "toolkit/control_subclasses.h"
 
 namespace kelvray::test {
 
 // Answers every failure report of this thread with OK from inside its loop, and keeps its text:
-// a check that fails opens a modal report, which an in-process test must close to go on.
+// a check that fails opens a modal report, which an in-process test must close to go on. Given
+// `whileFirstOpen`, it first keeps the first report open while that runs from inside the
+// report's own modal loop, where timer ticks go on being handled as Windows delivers them; a
+// report that opens meanwhile is answered at once.
 class ReportCatcher {
   public:
-    ReportCatcher() { timer_ = SetTimer(nullptr, 0, 20, &ReportCatcher::Poll); }
+    ReportCatcher() : ReportCatcher(nullptr) {}
+    explicit ReportCatcher(std::function<void()> whileFirstOpen)
+        : whileFirstOpen_(std::move(whileFirstOpen)) {
+        Current() = this;
+        timer_ = SetTimer(nullptr, 0, 20, &ReportCatcher::Poll);
+    }
     ~ReportCatcher() {
         KillTimer(nullptr, timer_);
         Texts().clear();
+        Current() = nullptr;
     }
     ReportCatcher(const ReportCatcher&) = delete;
     ReportCatcher& operator=(const ReportCatcher&) = delete;
@@ -33,26 +45,47 @@ class ReportCatcher {
         static std::vector<std::string> texts;
         return texts;
     }
+    // Whether the first report was kept open and `whileFirstOpen` ran.
+    bool HeldOne() const { return held_; }
 
   private:
-    static BOOL CALLBACK Answer(HWND window, LPARAM) {
+    static ReportCatcher*& Current() {
+        static ReportCatcher* current = nullptr;
+        return current;
+    }
+    // The first open report of this thread other than the one held open.
+    static BOOL CALLBACK Find(HWND window, LPARAM found) {
         char className[16] = {};
         GetClassNameA(window, className, sizeof className);
         char caption[32] = {};
         GetWindowTextA(window, caption, sizeof caption);
         if (std::string(className) == "#32770" && std::string(caption) == kApplicationTitle &&
-            IsWindowVisible(window) && IsWindowEnabled(window)) {
-            char text[512] = {};
-            GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
-            Texts().emplace_back(text);
-            PostMessageA(window, WM_COMMAND, IDOK, 0);
+            IsWindowVisible(window) && IsWindowEnabled(window) && window != Current()->holding_) {
+            *reinterpret_cast<HWND*>(found) = window;
             return FALSE;
         }
         return TRUE;
     }
     static void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD) {
-        EnumThreadWindows(GetCurrentThreadId(), &Answer, 0);
+        ReportCatcher* self = Current();
+        if (!self) return;
+        HWND report = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &Find, reinterpret_cast<LPARAM>(&report));
+        if (!report) return;
+        char text[512] = {};
+        GetDlgItemTextA(report, 0xFFFF, text, sizeof text);
+        Texts().emplace_back(text);
+        if (self->whileFirstOpen_ && !self->held_) {
+            self->held_ = true;
+            self->holding_ = report;
+            self->whileFirstOpen_();
+            self->holding_ = nullptr;
+        }
+        PostMessageA(report, WM_COMMAND, IDOK, 0);
     }
+    std::function<void()> whileFirstOpen_;
+    bool held_ = false;
+    HWND holding_ = nullptr;
     UINT_PTR timer_ = 0;
 };
 
@@ -213,6 +246,26 @@ class MainWindowFixture : public ::testing::Test {
         SetClock(hour, minute, second);
         archiver_.End(run, exitCode);
         Pump();
+    }
+    // The double-click on the shutdown time, its question answered with Yes.
+    void DoubleClickAnsweredYes() {
+        const UINT_PTR answer = SetTimer(nullptr, 0, 50, &AnswerYes);
+        SendMessageA(Main(), WM_COMMAND, MAKEWPARAM(kIdShutdownTimeField, kNotifyDoubleClicked),
+                     reinterpret_cast<LPARAM>(Control(kIdShutdownTimeField)));
+        KillTimer(nullptr, answer);
+    }
+    // The records of `kinds` that reached the log's calls, in their order, each as "type id text"
+    // with the type and id as Windows gets them; the day's records of other kinds left out.
+    std::vector<std::string> RecordsOf(std::initializer_list<EventKind> kinds) const {
+        std::vector<std::string> lines;
+        for (const RecordingEventLogCalls::Record& record : events_.calls.records) {
+            for (const EventKind kind : kinds) {
+                if (record.id == EventOf(kind).id)
+                    lines.push_back(std::to_string(record.type) + " " + std::to_string(record.id) +
+                                    " " + record.text);
+            }
+        }
+        return lines;
     }
     // Handles what was posted to this thread, as the message loop would.
     static void Pump() {

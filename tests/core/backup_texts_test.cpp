@@ -29,6 +29,7 @@ TEST(BackupTexts, StatusLineAndTipSayTheOutcomeAndItsTime) {
         EXPECT_EQ(NotificationTipText("kelvray", c.text), std::string("kelvray - ") + c.text);
     }
     EXPECT_EQ(NotificationTipText("kelvray", ""), "kelvray");
+    EXPECT_EQ(PowerOffWaitsForBackupText(), "Power-off waits for the backup");
 }
 
 TEST(BackupTexts, ExitCodesNameTheArchiverAndWhat7ZipSaysTheyMean) {

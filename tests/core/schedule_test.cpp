@@ -19,7 +19,7 @@ static void PrintTo(BackupDecision decision, std::ostream* out) {
     *out << names[static_cast<int>(decision)];
 }
 static void PrintTo(ShutdownDecision decision, std::ostream* out) {
-    const char* const names[] = {"Wait", "SwitchOff", "PowerOff"};
+    const char* const names[] = {"Wait", "SwitchOff", "PowerOff", "HeldForBackup", "Passed"};
     *out << names[static_cast<int>(decision)];
 }
 static void PrintTo(ExitDecision decision, std::ostream* out) {
@@ -185,18 +185,24 @@ TEST(DecideShutdownCheck, Table) {
         {"17:00", "23:00", At(17, 0, 0, 1), false, D::PowerOff},
         {"17:00", "23:00", At(17, 5), false, D::PowerOff},
         {"17:00", "23:00", At(22, 59, 59, 999), false, D::PowerOff},
-        {"17:00", "23:00", At(23, 0), false, D::Wait},
-        {"17:00", "23:00", At(23, 30), false, D::Wait},
+        {"17:00", "23:00", At(23, 0), false, D::Passed},
+        {"17:00", "23:00", At(23, 30), false, D::Passed},
         {"5:00 PM", "11:00 PM", At(17, 5), false, D::PowerOff},
         // N not later than S: never.
         {"17:00", "16:00", At(16, 30), false, D::Wait},
-        {"17:00", "16:00", At(18, 0), false, D::Wait},
-        {"17:00", "17:00", At(17, 0, 0, 1), false, D::Wait},
-        // A backup pending (running, or owed after a wake) defers the power-off to a later tick,
-        // within the same bounds.
-        {"17:00", "23:00", At(17, 5), true, D::Wait},
+        {"17:00", "16:00", At(18, 0), false, D::Passed},
+        {"17:00", "17:00", At(17, 0, 0, 1), false, D::Passed},
+        // A backup pending (running, owed after a wake, or its failure report open) holds the
+        // power-off for a later tick, within the same bounds: held only where it would power off,
+        // and past the not-shutdown-after time the day has passed, pending or not.
+        {"17:00", "23:00", At(17, 5), true, D::HeldForBackup},
+        {"17:00", "23:00", At(17, 0, 0, 1), true, D::HeldForBackup},
+        {"17:00", "23:00", At(22, 59, 59, 999), true, D::HeldForBackup},
         {"17:00", "23:00", At(16, 0), true, D::Wait},
-        {"17:00", "23:00", At(23, 30), true, D::Wait},
+        {"17:00", "23:00", At(17, 0), true, D::Wait},
+        {"17:00", "23:00", At(23, 0), true, D::Passed},
+        {"17:00", "23:00", At(23, 30), true, D::Passed},
+        {"17:00", "16:00", At(18, 0), true, D::Passed},
         // The keyword, in any letter case, whatever notShutdownAfterField holds.
         {"NO SHUTDOWN", "23:00", At(17, 5), false, D::SwitchOff},
         {"No Shutdown", "", At(17, 5), false, D::SwitchOff},

@@ -9,6 +9,9 @@
 //   power_off_driver answer ANSWER      a double-click on the shutdown time, the question answered
 //                                       with enter, escape, close or alt-f4; for every answer but
 //                                       Yes (enter), kelvray must go on answering
+//   power_off_driver answer-waits       the same answered Yes while kelvray's one archiver runs:
+//                                       kelvray must go on answering beside it, ask for no
+//                                       power-off and say that the power-off waits
 //   power_off_driver clock-room         waits until the field times of the steps below and the
 //                                       minutes they take fit into the day
 //   power_off_driver stand-in           the held stand-in archiver put in as 7z.exe
@@ -30,6 +33,7 @@
 
 #include "control_ids.h"
 #include "harness.h"
+#include "status_texts.h"
 
 namespace {
 
@@ -110,6 +114,23 @@ int AnswerQuestion(const std::string& name) {
     return 0;
 }
 
+int AnswerYesWhileArchiverRuns() {
+    HWND main = KelvrayMain();
+    const DWORD kelvray = ProcessOf(main);
+    WaitForArchivers(kelvray, 1);
+    std::printf("answering Yes while the archiver runs\n");
+    std::fflush(stdout);
+    AnswerConfirmation(main, Question::kPowerOffNow, Answer::kEnter);
+    WaitOrThrow([&] { return TextOf(GetDlgItem(main, kIdStatusLine)) == test::kPowerOffWaits; },
+                kWindowDeadline, "the status line's word that the power-off waits");
+    if (!KeepsAnswering(main) || PowerOffRequested(kelvray) || RunningArchivers(kelvray) != 1) {
+        std::fprintf(stderr, "kelvray powered off, or its archiver ended, after Yes\n");
+        return 1;
+    }
+    std::printf("kelvray and its archiver still run after Yes\n");
+    return 0;
+}
+
 int ClockRoom() {
     WaitForClockRoom(std::chrono::minutes{3}, std::chrono::minutes{3});
     return 0;
@@ -187,6 +208,7 @@ struct Step {
 const Step kSteps[] = {
     {"sentinel", "SECONDS", RunSentinel},
     {"answer", "enter|escape|close|alt-f4", AnswerQuestion},
+    {"answer-waits", nullptr, [](const std::string&) { return AnswerYesWhileArchiverRuns(); }},
     {"clock-room", nullptr, [](const std::string&) { return ClockRoom(); }},
     {"stand-in", nullptr, [](const std::string&) { return PutHeldStandIn(); }},
     {"hold", nullptr, [](const std::string&) { return Hold(); }},

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,6 +65,7 @@ class RecordingPowerOff : public PowerOff {
     // fallback accepted (Wine ends the session), so that nothing is reported.
     RecordingPowerOff() { calls.initiateShutdownAnswer = kCallNotImplemented; }
     DWORD PowerOffComputer(DWORD flags, DWORD reason) override {
+        if (onRequest) onRequest();
         calls.calls.clear();
         const std::uint32_t refusal = kelvray::PowerOffComputer(flags, reason, calls);
         requests.push_back(calls.calls);
@@ -71,6 +73,7 @@ class RecordingPowerOff : public PowerOff {
     }
     RecordingPowerOffCalls calls;
     std::vector<std::vector<std::string>> requests;
+    std::function<void()> onRequest;  // run as each request comes, to see what stood before it
 };
 
 // Archiver runs that start and end when the test says; the end is posted as the real launcher
@@ -101,10 +104,11 @@ class ScriptedArchiver : public ArchiverRuns {
         exitCodes_.erase(found);
         return code;
     }
-    // Ends the run and posts its end to the window.
-    void End(std::uint32_t run, std::uint32_t exitCode) {
+    // Ends the run and posts its end to the window, unless its end is to go unannounced (as
+    // where Windows could not set up the wait for the process).
+    void End(std::uint32_t run, std::uint32_t exitCode, bool announced = true) {
         exitCodes_[run] = exitCode;
-        PostMessageA(window_, endMessage_, run, 0);
+        if (announced) PostMessageA(window_, endMessage_, run, 0);
     }
     std::uint32_t LastRun() const { return nextRun_ - 1; }
 

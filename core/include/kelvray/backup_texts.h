@@ -65,6 +65,10 @@ enum class BackupStatus { Finished, Fail, Missed };
 // is written.
 std::string BackupStatusText(BackupStatus status, std::string_view longTime);
 
+// The status line while the power-off that the user asked for waits for the running backup; the
+// run's outcome takes its place when it ends.
+std::string PowerOffWaitsForBackupText();
+
 // The scheduled backup found fields empty, named by their labels.
 std::string NothingToBackUpText(const std::vector<std::string_view>& emptyFieldLabels);
 

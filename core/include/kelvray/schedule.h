@@ -34,15 +34,18 @@ BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
                                   std::string_view destination, TimeOfDay now);
 
 enum class ShutdownDecision {
-    Wait,       // nothing to do at this tick
-    SwitchOff,  // the keyword "NO SHUTDOWN": switch the check off
-    PowerOff    // request the power-off; the check stays on
+    Wait,           // the shutdown time is still ahead
+    SwitchOff,      // the keyword "NO SHUTDOWN": switch the check off
+    PowerOff,       // request the power-off; the check stays on
+    HeldForBackup,  // the power-off is due, but the day's backup is pending: a later tick decides
+    Passed          // past the shutdown time and no longer before the not-shutdown-after time
 };
 // The shutdown time (shutdownTimeField) may be "NO SHUTDOWN"; the not-shutdown-after time is
 // notShutdownAfterField's. While the day's backup is pending (an archiver that the program
-// started still runs, or the backup is owed after a wake: BackupDay::Owes), the power-off waits
-// for a later tick. Throws TimeTextError for a text that is not a valid time, the
-// not-shutdown-after time only once now is past the shutdown time.
+// started still runs, the backup is owed after a wake (BackupDay::Owes), or the backup check's
+// failure report waits for the user), the power-off is held for a later tick. Throws
+// TimeTextError for a text that is not a valid time, the not-shutdown-after time only once now is
+// past the shutdown time.
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
                                      bool backupPending, const RegionalFormats& formats);
