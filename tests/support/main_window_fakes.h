@@ -255,15 +255,19 @@ class FixedClock : public Clock {
     mutable std::vector<LocalDateTime> readings;
 };
 
-// Settings as the file would give them.
+// Settings as the file would give them, or the file's failure where the test gives one.
 class FixedSettings : public SettingsSource {
   public:
     LoadedSettings Load() const override {
+        if (loadError != 0) throw InOutError(loadError);
         LoadedSettings loaded;
         loaded.values = values;
         return loaded;
     }
+    std::string Path() const override { return path; }
     SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};
+    std::string path = "C:\\work\\dbackcfg.txt";
+    int loadError = 0;  // the system error code of a file that cannot be read
 };
 
 }  // namespace kelvray::test
