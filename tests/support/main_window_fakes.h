@@ -200,11 +200,18 @@ class RecordingEventLogCalls : public EventLogCalls {
 };
 
 // The program's own event log over recording calls: what the main window records reaches the
-// calls exactly as it would reach Windows.
+// calls exactly as it would reach Windows. The log registers its source when it is first asked
+// for, so that a test can have the registration refused before.
 class RecordingEventLog {
   public:
+    EventLog& Log() {
+        if (!log_) log_.emplace(calls);
+        return *log_;
+    }
     RecordingEventLogCalls calls;
-    WindowsEventLog log{calls};
+
+  private:
+    std::optional<WindowsEventLog> log_;
 };
 
 // The message filter's changes, each with its arguments as Windows would get them.
