@@ -127,8 +127,11 @@ class MainWindow : public WindowBase<MainWindow> {
     void OnDpiChanged(int dpi, const RECT& suggested);
     void OnPowerBroadcast(WPARAM event);
     // A scheduled power-off that Windows refused (`refusal` its error, 0 when it accepted): said
-    // once a day, in the shutdown check's report and in the icon's tip.
+    // once a day, in the event log, the shutdown check's report and the icon's tip.
     void ReportRefusedPowerOff(std::uint32_t refusal);
+    // A failure of the backup check: recorded in the event log with the report's text, and
+    // reported on the check's channel, since nobody may be watching the window.
+    void ReportBackupCheckFailure(EventKind kind, const std::string& report);
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {
