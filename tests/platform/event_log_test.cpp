@@ -16,19 +16,6 @@ namespace {
 
 using test::RecordingEventLogCalls;
 
-// The type that Windows gets for each of the table's types.
-WORD WindowsTypeOf(EventType type) {
-    switch (type) {
-        case EventType::Information:
-            return EVENTLOG_INFORMATION_TYPE;
-        case EventType::Warning:
-            return EVENTLOG_WARNING_TYPE;
-        case EventType::Error:
-            return EVENTLOG_ERROR_TYPE;
-    }
-    return 0;
-}
-
 TEST(WindowsEventLog, RegistersOnceReportsEachKindAndDeregistersOnceAtTheEnd) {
     RecordingEventLogCalls calls;
     {
@@ -44,14 +31,15 @@ TEST(WindowsEventLog, RegistersOnceReportsEachKindAndDeregistersOnceAtTheEnd) {
     for (std::size_t i = 0; i < std::size(kEvents); ++i) {
         const EventRow& row = kEvents[i];
         SCOPED_TRACE(row.lead);
-        EXPECT_EQ(calls.records[i].type, WindowsTypeOf(row.type));
+        EXPECT_EQ(calls.records[i].type, EventLogType(row.type));
         EXPECT_EQ(calls.records[i].id, row.id);
         EXPECT_EQ(calls.records[i].text, std::string(row.lead) + ": what happened");
     }
     EXPECT_EQ(calls.records.back().text, "Scheduled backup finished.");
 }
 
-// Errors, a missed window and the rest, as Event Viewer sorts them.
+// Errors, a missed window and the rest, as Event Viewer sorts them: the Windows type of each of
+// the table's types.
 TEST(WindowsEventLog, OutcomesCarryTheirWindowsTypeAndId) {
     struct Case {
         EventKind kind;

@@ -77,14 +77,14 @@ constexpr const EventRow& EventOf(EventKind kind) {
 
 // Each kind has its row at its own place, and no two rows share an id.
 constexpr bool EventTableHoldsEachKindOnce() {
-    constexpr std::size_t count = sizeof kEvents / sizeof kEvents[0];
-    for (std::size_t i = 0; i < count; ++i) {
+    constexpr std::size_t kCount = sizeof kEvents / sizeof kEvents[0];
+    for (std::size_t i = 0; i < kCount; ++i) {
         if (static_cast<std::size_t>(kEvents[i].kind) != i || kEvents[i].id == 0) return false;
-        for (std::size_t j = i + 1; j < count; ++j) {
+        for (std::size_t j = i + 1; j < kCount; ++j) {
             if (kEvents[i].id == kEvents[j].id) return false;
         }
     }
-    return static_cast<std::size_t>(EventKind::ExitAtExitTime) + 1 == count;
+    return static_cast<std::size_t>(EventKind::ExitAtExitTime) + 1 == kCount;
 }
 static_assert(EventTableHoldsEachKindOnce(), "each event kind has one row, in order, with an id");
 
