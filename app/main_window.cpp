@@ -5,6 +5,7 @@
 #include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/system_message.h"
+#include "kelvray/failure_text.h"
 #include "kelvray/power_off_text.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_reader.h"
@@ -14,6 +15,7 @@
 #include "window_messages.h"
 
 #include <cstddef>
+#include <exception>
 #include <iterator>
 #include <string>
 
@@ -85,7 +87,10 @@ void MainWindow::Destroy() {
     }
 }
 
-void MainWindow::LoadSettings() {
+// What escapes the load is recorded as well as reported: the report may wait unseen on a PC that
+// nobody watches.
+void MainWindow::LoadSettings() try {
+    services_.events.Record(EventKind::Started, services_.settings.Path());
     const LocalDateTime today = services_.clock.Now();
     const LoadedSettings loaded = services_.settings.Load();
     const SettingsValues& values = loaded.values;
@@ -98,6 +103,9 @@ void MainWindow::LoadSettings() {
         SetWindowTextA(controls_.*each.field, text.c_str());
     }
     if (loaded.closeError != 0) throw InOutError(loaded.closeError);
+} catch (const std::exception& failure) {
+    services_.events.Record(EventKind::SettingsUnreadable, FailureReportText(failure.what()));
+    throw;
 }
 
 void MainWindow::RemoveNotificationIcon() {
@@ -151,6 +159,9 @@ void MainWindow::OnShutdownCheck() {
         timers_.SwitchOff(hwnd_, kShutdownCheckTimer);
     } else if (decision == ShutdownDecision::PowerOff) {
         powerOffHeldUntil_.reset();
+        // Recorded first: a power-off that Windows accepts may end the program before the call
+        // returns. A refusal that stands is recorded once a day, as it is said once a day.
+        if (!powerOffRefusedToday_) services_.events.Record(EventKind::PowerOffRequested);
         ReportRefusedPowerOff(services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason));
     } else {
         FollowPowerOffHold(decision, notShutdownAfter);
@@ -179,6 +190,7 @@ void MainWindow::ReportRefusedPowerOff(std::uint32_t refusal) {
     // minutes: once a day is enough to tell the user, who left the PC to power itself off.
     if (refusal == 0 || powerOffRefusedToday_) return;
     powerOffRefusedToday_ = true;
+    services_.events.Record(EventKind::PowerOffRefused, SystemErrorMessage(refusal));
     notificationIcon_.SetTip(TipText());
     application_.ShowFailure(kShutdownCheckChannel,
                              PowerOffRefusedText(SystemErrorMessage(refusal)));
@@ -187,6 +199,7 @@ void MainWindow::ReportRefusedPowerOff(std::uint32_t refusal) {
 void MainWindow::OnExitCheck() {
     if (DecideExitCheck(WindowText(controls_.exitTimeField), TickTime(), BackupPending(),
                         application_.Formats()) == ExitDecision::Close) {
+        services_.events.Record(EventKind::ExitAtExitTime);
         application_.Terminate();
     }
 }

@@ -128,7 +128,7 @@ class MainWindow : public WindowBase<MainWindow> {
     void OnDpiChanged(int dpi, const RECT& suggested);
     void OnPowerBroadcast(WPARAM event);
     // A scheduled power-off that Windows refused (`refusal` its error, 0 when it accepted): said
-    // once a day, in the shutdown check's report and in the icon's tip.
+    // once a day, in the event log, the shutdown check's report and the icon's tip.
     void ReportRefusedPowerOff(std::uint32_t refusal);
     // The shutdown check held the power-off for the backup until the not-shutdown-after time
     // passed (or the day ended): the day goes without one, which the record says once.
@@ -140,6 +140,9 @@ class MainWindow : public WindowBase<MainWindow> {
     // on and no report of the backup check waits for the user, whom the power-off would not let
     // read it.
     void PowerOffAfterBackup();
+    // A failure of the backup check: recorded in the event log with the report's text, and
+    // reported on the check's channel, since nobody may be watching the window.
+    void ReportBackupCheckFailure(EventKind kind, const std::string& report);
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {

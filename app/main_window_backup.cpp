@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "kelvray/backup_command.h"
+#include "kelvray/failure_text.h"
+#include "kelvray/password_switch.h"
 #include "kelvray/time_text.h"
 
 namespace kelvray {
@@ -20,10 +22,14 @@ void MainWindow::OnBackupNow() {
     try {
         // The status line waits for the archiver's end: only its exit code tells whether the
         // archive was written.
-        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommand(destination, source)))
+        if (!runs_.Launch(BackupRuns::Origin::BackupNow, BackupCommand(destination, source))) {
             SetStatus(BackupStatus::Fail, TimeOfDayNow());
-    } catch (const std::exception&) {
+            services_.events.Record(EventKind::BackupNowFailed,
+                                    FailureReportText(runs_.LaunchFailureText()));
+        }
+    } catch (const std::exception& failure) {
         SetStatus(BackupStatus::Fail, TimeOfDayNow());
+        services_.events.Record(EventKind::BackupNowFailed, FailureReportText(failure.what()));
     }
     FollowRuns();
 }
@@ -50,21 +56,28 @@ void MainWindow::OnBackupCheck() {
             }
             // Said, not reported: starting late can be the user's daily habit.
             SetStatus(BackupStatus::Missed, outcome.backupTime);
+            services_.events.Record(EventKind::BackupMissed);
             return;
         case BackupStep::NothingToBackUp:
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
             SetStatus(BackupStatus::Fail, TickTime());
-            application_.ShowFailure(kBackupCheckChannel,
+            ReportBackupCheckFailure(EventKind::NothingToBackUp,
                                      NothingToBackUpText(EmptyFieldLabels(source, destination)));
             return;
-        case BackupStep::Launch:
-            if (runs_.Launch(BackupRuns::Origin::BackupCheck, BackupCommand(destination, source)))
+        case BackupStep::Launch: {
+            const ArchiverCommand command = BackupCommand(destination, source);
+            if (runs_.Launch(BackupRuns::Origin::BackupCheck, command)) {
+                // The fields reach 7-Zip as written, a password switch included: not the record.
+                services_.events.Record(EventKind::BackupLaunched,
+                                        MaskPasswordSwitches(CommandLine(command)));
                 return;
+            }
             SetStatus(BackupStatus::Fail, TickTime());
-            application_.ShowFailure(
-                kBackupCheckChannel,
+            ReportBackupCheckFailure(
+                EventKind::BackupFailed,
                 BackupFailureText(runs_.LaunchFailureText(), destination, services_.drives));
             return;
+        }
     }
 }
 
@@ -81,13 +94,29 @@ void MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
     FollowRuns();
     if (!end) return;
     SetStatus(end->exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail, TimeOfDayNow());
-    if (end->origin == BackupRuns::Origin::BackupCheck && end->exitCode != 0)
-        application_.ShowFailure(
-            kBackupCheckChannel,
+    if (end->origin == BackupRuns::Origin::BackupNow) {
+        if (end->exitCode == 0) {
+            services_.events.Record(EventKind::BackupNowFinished);
+        } else {
+            services_.events.Record(EventKind::BackupNowFailed,
+                                    FailureReportText(ArchiverExitFailureText(end->exitCode)));
+        }
+    } else if (end->exitCode == 0) {
+        services_.events.Record(EventKind::BackupFinished);
+    } else {
+        ReportBackupCheckFailure(
+            EventKind::BackupFailed,
             BackupFailureText(ArchiverExitFailureText(end->exitCode),
                               WindowText(controls_.destinationField), services_.drives));
+    }
     // The outcome shown and its report answered, the power-off that waited for the run goes.
     PowerOffAfterBackup();
+}
+
+void MainWindow::ReportBackupCheckFailure(EventKind kind, const std::string& report) {
+    // Recorded first: the report waits for the user in a loop of its own.
+    services_.events.Record(kind, FailureReportText(report));
+    application_.ShowFailure(kBackupCheckChannel, report);
 }
 
 void MainWindow::SetStatus(BackupStatus status, TimeOfDay time) {

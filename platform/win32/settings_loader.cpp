@@ -53,4 +53,12 @@ LoadedSettings LoadSettingsFile(const char* fileName) {
     return loaded;
 }
 
+std::string SettingsFilePath(const char* fileName) {
+    // The "A" calls take paths of at most MAX_PATH characters; the file is opened by one.
+    char path[MAX_PATH];
+    const DWORD length = GetFullPathNameA(fileName, MAX_PATH, path, nullptr);
+    if (length == 0 || length >= MAX_PATH) return fileName;
+    return {path, length};
+}
+
 }  // namespace kelvray

@@ -89,6 +89,16 @@ TEST_F(SettingsLoaderTest, OpeningFailuresCarryTheSystemCode) {
 
 // What another program's open handle allows: reading beside a reader that shares reading, and
 // nothing beside a writer or beside a reader that shares nothing.
+// The settings file's path as the record of the start names it: the current directory's, in
+// full, whether the file is there or not; a name too long for a path is given as it is.
+TEST_F(SettingsLoaderTest, PathIsTheFileInTheCurrentDirectoryInFull) {
+    EXPECT_EQ(WindowsSettingsSource().Path(), folder_.Path() + "\\dbackcfg.txt");
+    WriteSettingsFile("");
+    EXPECT_EQ(SettingsFilePath(kSettingsFileName), folder_.Path() + "\\dbackcfg.txt");
+    const std::string longName(MAX_PATH, 'n');
+    EXPECT_EQ(SettingsFilePath(longName.c_str()), longName);
+}
+
 TEST_F(SettingsLoaderTest, SharingWithAnotherOpenHandle) {
     const struct {
         const char* name;

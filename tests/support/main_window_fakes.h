@@ -236,11 +236,18 @@ class RecordingEventLogCalls : public EventLogCalls {
 };
 
 // The program's own event log over recording calls: what the main window records reaches the
-// calls exactly as it would reach Windows.
+// calls exactly as it would reach Windows. The log registers its source when it is first asked
+// for, so that a test can have the registration refused before.
 class RecordingEventLog {
   public:
+    EventLog& Log() {
+        if (!log_) log_.emplace(calls);
+        return *log_;
+    }
     RecordingEventLogCalls calls;
-    WindowsEventLog log{calls};
+
+  private:
+    std::optional<WindowsEventLog> log_;
 };
 
 // The message filter's changes, each with its arguments as Windows would get them.
@@ -291,15 +298,19 @@ class FixedClock : public Clock {
     mutable std::vector<LocalDateTime> readings;
 };
 
-// Settings as the file would give them.
+// Settings as the file would give them, or the file's failure where the test gives one.
 class FixedSettings : public SettingsSource {
   public:
     LoadedSettings Load() const override {
+        if (loadError != 0) throw InOutError(loadError);
         LoadedSettings loaded;
         loaded.values = values;
         return loaded;
     }
+    std::string Path() const override { return path; }
     SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};
+    std::string path = "C:\\work\\dbackcfg.txt";
+    int loadError = 0;  // the system error code of a file that cannot be read
 };
 
 }  // namespace kelvray::test

@@ -88,7 +88,8 @@ constexpr bool EventTableHoldsEachKindOnce() {
 }
 static_assert(EventTableHoldsEachKindOnce(), "each event kind has one row, in order, with an id");
 
-// The record's text: the kind's lead, then ": " and the detail, or a period where there is none.
+// The record's text: the kind's lead, then ": " and the detail without its trailing line ends and
+// blanks, or a period where there is none.
 std::string EventText(EventKind kind, std::string_view detail);
 
 }  // namespace kelvray

@@ -24,17 +24,24 @@ struct LoadedSettings {
 // then.
 LoadedSettings LoadSettingsFile(const char* fileName);
 
+// The full path that fileName in the current directory stands for (GetFullPathNameA), as the
+// event log names the settings file; fileName itself where Windows cannot say.
+std::string SettingsFilePath(const char* fileName);
+
 // Where the main window's settings come from: the settings file, or fixed values in tests.
 class SettingsSource {
   public:
     virtual ~SettingsSource() = default;
     virtual LoadedSettings Load() const = 0;
+    // Where Load reads from, as the record of the program's start names it.
+    virtual std::string Path() const = 0;
 };
 
 // The settings file in the current directory.
 class WindowsSettingsSource : public SettingsSource {
   public:
     LoadedSettings Load() const override { return LoadSettingsFile(kSettingsFileName); }
+    std::string Path() const override { return SettingsFilePath(kSettingsFileName); }
 };
 
 }  // namespace kelvray
