@@ -135,8 +135,7 @@ void MainWindow::OnShutdownTimeDoubleClick() {
 void MainWindow::PowerOffByHand() {
     services_.events.Record(EventKind::PowerOffByHand);
     // The user who asked is there: a refusal is said at once, each time.
-    const std::uint32_t refusal =
-        services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason);
+    const std::uint32_t refusal = services_.powerOff.PowerOffComputer();
     if (refusal != 0)
         application_.ShowFailure(ReportChannel::General,
                                  PowerOffRefusedText(SystemErrorMessage(refusal)));
@@ -162,7 +161,7 @@ void MainWindow::OnShutdownCheck() {
         // Recorded first: a power-off that Windows accepts may end the program before the call
         // returns. A refusal that stands is recorded once a day, as it is said once a day.
         if (!powerOffRefusedToday_) services_.events.Record(EventKind::PowerOffRequested);
-        ReportRefusedPowerOff(services_.powerOff.PowerOffComputer(kPowerOffFlags, kPowerOffReason));
+        ReportRefusedPowerOff(services_.powerOff.PowerOffComputer());
     } else {
         FollowPowerOffHold(decision, notShutdownAfter);
     }
