@@ -55,17 +55,15 @@ std::optional<ArchiveSize> LastArchive(std::string_view destination,
 }  // namespace
 
 std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
-    while (!systemMessage.empty() &&
-           (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
-            systemMessage.back() == ' ' || systemMessage.back() == '\t'))
-        systemMessage.remove_suffix(1);
+    systemMessage = WithoutTrailingBlanks(systemMessage);
     std::string text = std::string("The archiver ") + kArchiverProgram + " could not be started";
     if (!systemMessage.empty()) text.append(": ").append(systemMessage);
     return text;
 }
 
 std::string ArchiverExitFailureText(std::uint32_t exitCode) {
-    // Written by hand, as the date stamp is: a formatter would weigh more than the program.
+    // libstdc++ writes the digits itself: the C library's formatter would weigh more than the
+    // program.
     std::string code = std::to_string(exitCode);
     // A process that crashed ends with an NTSTATUS value, which reads better in hexadecimal.
     if (exitCode > 0xFFFF) code += " (0x" + Hexadecimal(exitCode, 8) + ")";
