@@ -1,6 +1,8 @@
-// The main window (class MainWindow, window class "TMain"): the six fields, the two buttons, the
-// status line, the picture, the table of periodic checks with their timers, and the notification
-// icon, with the handlers that join the rules of core/ to what platform/ does.
+// The main window (class MainWindow, window class "TMain"): the six fields (the exit time's
+// hidden), the two buttons, the status line, the picture, the table of periodic checks with their
+// timers, and the notification icon, with the handlers that join the rules of core/ to what
+// platform/ does: the wiring and the small handlers in main_window.cpp, the backups' road in
+// main_window_backup.cpp, the power-off's in main_window_power_off.cpp.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +19,7 @@
 #include "kelvray/backup_day.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/platform/destination_drive.h"
+#include "kelvray/destination_drives.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"
@@ -99,15 +101,20 @@ class MainWindow : public WindowBase<MainWindow> {
     static constexpr std::chrono::milliseconds kBackupCheckInterval =
         CheckOfTimer(kChecks, kBackupCheckTimer).interval;
 
-    // Event handlers.
+    // The settings file's values into the fields, the destination's base with today's stamp.
     void LoadSettings();
-    void RemoveNotificationIcon();
+
+    // The user's commands: the hide button, "Backup now", the shutdown field's double-click.
     void OnHide();
     void OnBackupNow();
     void OnShutdownTimeDoubleClick();
+
+    // The program's own messages: the icon's clicks, an archiver's end, the restarted taskbar.
     void OnNotificationIcon(WPARAM wParam, LPARAM lParam);
     void OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
     void OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/);
+    // The icon taken away as the window goes.
+    void RemoveNotificationIcon();
 
     // Calls a handler; what escapes it is reported on `channel`.
     template <typename... Arguments>
@@ -127,6 +134,16 @@ class MainWindow : public WindowBase<MainWindow> {
     bool OnSysCommand(WPARAM wParam);
     void OnDpiChanged(int dpi, const RECT& suggested);
     void OnPowerBroadcast(WPARAM event);
+    // A session may end unless an archiver that the program started still runs: cut off, it
+    // would leave a broken archive behind.
+    bool MayEndSession() {
+        FollowRuns();
+        return !runs_.AnyRunning();
+    }
+
+    // The power-off's road, in main_window_power_off.cpp with OnShutdownCheck and
+    // OnShutdownTimeDoubleClick.
+
     // A scheduled power-off that Windows refused (`refusal` its error, 0 when it accepted): said
     // once a day, in the event log, the shutdown check's report and the icon's tip.
     void ReportRefusedPowerOff(std::uint32_t refusal);
@@ -140,16 +157,13 @@ class MainWindow : public WindowBase<MainWindow> {
     // on and no report of the backup check waits for the user, whom the power-off would not let
     // read it.
     void PowerOffAfterBackup();
+
+    // The backups' road, in main_window_backup.cpp with OnBackupCheck, OnBackupNow and
+    // OnArchiverEnded.
+
     // A failure of the backup check: recorded in the event log with the report's text, and
     // reported on the check's channel, since nobody may be watching the window.
     void ReportBackupCheckFailure(EventKind kind, const std::string& report);
-    // A session may end unless an archiver that the program started still runs: cut off, it
-    // would leave a broken archive behind.
-    bool MayEndSession() {
-        FollowRuns();
-        return !runs_.AnyRunning();
-    }
-
     // The status line, and the icon's tip that follows it.
     void SetStatus(BackupStatus status, TimeOfDay time);
     void ShowStatus(std::string text, MainWindowLook::StatusColour colour);
@@ -169,6 +183,8 @@ class MainWindow : public WindowBase<MainWindow> {
     void FollowRuns();
     static std::vector<std::string_view> EmptyFieldLabels(const std::string& source,
                                                           const std::string& destination);
+
+    // The clock and the DPI, as the handlers read them.
     TimeOfDay TimeOfDayNow() const;
     // The time of day of the clock as the current check's tick read it.
     TimeOfDay TickTime() const { return CurrentTimeOfDay(tickClock_); }

@@ -1,6 +1,7 @@
 // The texts of a backup's outcome: the status line, the icon's tip, and the failure report's
-// texts for a scheduled backup, with the word on the destination's drive: not there, or how much
-// room it has left.
+// texts for a scheduled backup, with the word on the destination's drive (not there, or how much
+// room it has left, beside the size of the last archive) asked of DestinationDrives; and at a
+// start after the backup window, today's archive.
 #include "kelvray/backup_texts.h"
 
 #include "kelvray/number_text.h"
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "kelvray/backup_command.h"
+#include "kelvray/destination_root.h"
 #include "kelvray/failure_text.h"
 
 namespace kelvray {
@@ -33,20 +35,35 @@ const char* ExitCodeMeaning(std::uint32_t exitCode) {
     }
 }
 
+// The newest archive of the destination's series other than its own, by its stamp; of two files
+// of one day (with ".zip" and without), the first listed.
+std::optional<ArchiveSize> LastArchive(std::string_view destination,
+                                       const DestinationDrives& drives) {
+    const std::optional<ArchiveSeries> series = ArchiveSeriesOf(destination);
+    if (!series) return std::nullopt;
+    std::optional<ArchiveSize> last;
+    std::string lastStamp;
+    for (const FoundFile& file : drives.FilesIn(series->folder, series->namePrefix)) {
+        const std::optional<std::string> stamp = EarlierArchiveStamp(file.name, *series);
+        if (!stamp || *stamp < lastStamp || (last && *stamp == lastStamp)) continue;
+        lastStamp = *stamp;
+        last = ArchiveSize{file.name, file.bytes};
+    }
+    return last;
+}
+
 }  // namespace
 
 std::string ArchiverLaunchFailureText(std::string_view systemMessage) {
-    while (!systemMessage.empty() &&
-           (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
-            systemMessage.back() == ' ' || systemMessage.back() == '\t'))
-        systemMessage.remove_suffix(1);
+    systemMessage = WithoutTrailingBlanks(systemMessage);
     std::string text = std::string("The archiver ") + kArchiverProgram + " could not be started";
     if (!systemMessage.empty()) text.append(": ").append(systemMessage);
     return text;
 }
 
 std::string ArchiverExitFailureText(std::uint32_t exitCode) {
-    // Written by hand, as the date stamp is: a formatter would weigh more than the program.
+    // libstdc++ writes the digits itself: the C library's formatter would weigh more than the
+    // program.
     std::string code = std::to_string(exitCode);
     // A process that crashed ends with an NTSTATUS value, which reads better in hexadecimal.
     if (exitCode > 0xFFFF) code += " (0x" + Hexadecimal(exitCode, 8) + ")";
@@ -104,6 +121,37 @@ std::string FreeSpaceFailureText(std::string_view failure, std::string_view fold
         text.append(ByteSizeText(lastArchive->bytes));
     }
     return text.append(".");
+}
+
+std::string BackupFailureText(std::string_view failure, std::string_view destination,
+                              const DestinationDrives& drives) {
+    const std::optional<char> drive = DestinationDriveLetter(destination);
+    if (drive && drives.RootMissing(*drive)) {
+        const bool mapped = drives.MappedByUser(*drive);
+        return MissingDriveFailureText(failure, *drive, mapped && drives.Elevated(), mapped);
+    }
+    // Every day's archive is kept, so a destination fills up in time; then every backup fails.
+    // A folder that is not there yet (7-Zip makes it) takes the room of the one above it; the root
+    // is there, as its drive is.
+    const std::vector<std::string> folders = DestinationFolders(destination);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const bool root = i + 1 == folders.size();
+        if (!root && !drives.FolderThere(folders[i])) continue;
+        const std::optional<std::uint64_t> freeBytes = drives.FreeBytes(folders[i]);
+        if (!freeBytes) break;
+        // The series' archives stand in the destination's own folder.
+        return FreeSpaceFailureText(failure, folders[i], *freeBytes,
+                                    i == 0 ? LastArchive(destination, drives) : std::nullopt);
+    }
+    return std::string(failure);
+}
+
+std::optional<FoundArchive> TodaysArchive(std::string_view destination,
+                                          const DestinationDrives& drives) {
+    for (const std::string& path : ArchivePaths(destination)) {
+        if (std::optional<FileFacts> facts = drives.FileAt(path)) return FoundArchive{path, *facts};
+    }
+    return std::nullopt;
 }
 
 std::string TodaysArchiveFoundText(std::string_view path,

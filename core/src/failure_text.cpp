@@ -1,4 +1,5 @@
-// The failure report's text: a message that ends in a letter or digit is closed with a period.
+// The failure report's text: a message that ends in a letter or digit is closed with a period; and
+// the trim of a system message's end.
 #include "kelvray/failure_text.h"
 
 namespace kelvray {
@@ -9,6 +10,13 @@ std::string FailureReportText(std::string_view message) {
     // the last character is compared as an unsigned byte whatever the signedness of char.
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text.push_back('.');
     return text;
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view message) {
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' ||
+                                message.back() == ' ' || message.back() == '\t'))
+        message.remove_suffix(1);
+    return message;
 }
 
 }  // namespace kelvray

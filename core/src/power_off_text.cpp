@@ -1,13 +1,12 @@
 // The texts of a refused power-off.
 #include "kelvray/power_off_text.h"
 
+#include "kelvray/failure_text.h"
+
 namespace kelvray {
 
 std::string PowerOffRefusedText(std::string_view systemMessage) {
-    while (!systemMessage.empty() &&
-           (systemMessage.back() == '\r' || systemMessage.back() == '\n' ||
-            systemMessage.back() == ' ' || systemMessage.back() == '\t'))
-        systemMessage.remove_suffix(1);
+    systemMessage = WithoutTrailingBlanks(systemMessage);
     std::string text = "The computer could not be powered off";
     if (!systemMessage.empty()) text.append(": ").append(systemMessage);
     return text;

@@ -1,62 +1,79 @@
-// The backup's questions about its destination, asked of DestinationDrives: for the failure
-// report, a drive that is not there, or the room left in the destination's folder beside the size
-// of the last archive; at a start after the backup window, today's archive.
+// What each answer of the destination's drive calls means: a drive that is not there, the user's
+// mapped drives, an elevated process, a file's size and time, a folder, and a folder's files.
 #include "kelvray/platform/destination_drive.h"
 
-#include "kelvray/backup_texts.h"
-#include "kelvray/destination_root.h"
+#include <string>
+#include <vector>
 
 namespace kelvray {
 namespace {
 
-// The newest archive of the destination's series other than its own, by its stamp; of two files
-// of one day (with ".zip" and without), the first listed.
-std::optional<ArchiveSize> LastArchive(std::string_view destination,
-                                       const DestinationDrives& drives) {
-    const std::optional<ArchiveSeries> series = ArchiveSeriesOf(destination);
-    if (!series) return std::nullopt;
-    std::optional<ArchiveSize> last;
-    std::string lastStamp;
-    for (const FoundFile& file : drives.FilesIn(series->folder, series->namePrefix)) {
-        const std::optional<std::string> stamp = EarlierArchiveStamp(file.name, *series);
-        if (!stamp || *stamp < lastStamp || (last && *stamp == lastStamp)) continue;
-        lastStamp = *stamp;
-        last = ArchiveSize{file.name, file.bytes};
-    }
-    return last;
+std::uint64_t Bytes(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+const DriveCalls& WindowsCalls() {
+    static const WindowsDriveCalls calls;
+    return calls;
 }
 
 }  // namespace
 
-std::string BackupFailureText(std::string_view failure, std::string_view destination,
-                              const DestinationDrives& drives) {
-    const std::optional<char> drive = DestinationDriveLetter(destination);
-    if (drive && drives.RootMissing(*drive)) {
-        const bool mapped = drives.MappedByUser(*drive);
-        return MissingDriveFailureText(failure, *drive, mapped && drives.Elevated(), mapped);
-    }
-    // Every day's archive is kept, so a destination fills up in time; then every backup fails.
-    // A folder that is not there yet (7-Zip makes it) takes the room of the one above it; the root
-    // is there, as its drive is.
-    const std::vector<std::string> folders = DestinationFolders(destination);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const bool root = i + 1 == folders.size();
-        if (!root && !drives.FolderThere(folders[i])) continue;
-        const std::optional<std::uint64_t> freeBytes = drives.FreeBytes(folders[i]);
-        if (!freeBytes) break;
-        // The series' archives stand in the destination's own folder.
-        return FreeSpaceFailureText(failure, folders[i], *freeBytes,
-                                    i == 0 ? LastArchive(destination, drives) : std::nullopt);
-    }
-    return std::string(failure);
+WindowsDestinationDrives::WindowsDestinationDrives() : calls_(WindowsCalls()) {}
+
+// Only a root that no volume answers for is missing: a drive of any type, or one whose type
+// Windows cannot tell (DRIVE_UNKNOWN), is there.
+bool WindowsDestinationDrives::RootMissing(char drive) const {
+    const char root[] = {drive, ':', '\\', '\0'};
+    return calls_.DriveType(root) == DRIVE_NO_ROOT_DIR;
 }
 
-std::optional<FoundArchive> TodaysArchive(std::string_view destination,
-                                          const DestinationDrives& drives) {
-    for (const std::string& path : ArchivePaths(destination)) {
-        if (std::optional<FileFacts> facts = drives.FileAt(path)) return FoundArchive{path, *facts};
+// Windows keeps each mapping made with "Reconnect at sign-in" (a persistent one) under
+// HKCU\Network\<letter>, its RemotePath the share; the elevated half of a split token reads the
+// same user's hive. A key that is there but may not be read is there all the same.
+bool WindowsDestinationDrives::MappedByUser(char drive) const {
+    const LONG result = calls_.OpenCurrentUserKey((std::string("Network\\") + drive).c_str());
+    return result == ERROR_SUCCESS || result == ERROR_ACCESS_DENIED;
+}
+
+std::optional<std::uint64_t> WindowsDestinationDrives::FreeBytes(const std::string& folder) const {
+    return calls_.FreeBytesAvailable(folder.c_str());
+}
+
+std::optional<FileFacts> WindowsDestinationDrives::FileAt(const std::string& path) const {
+    const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = calls_.FileAttributes(path.c_str());
+    if (!data || (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    FileFacts facts;
+    facts.bytes = Bytes(data->nFileSizeHigh, data->nFileSizeLow);
+    if (const std::optional<SYSTEMTIME> local = calls_.LocalTimeOf(data->ftLastWriteTime)) {
+        facts.lastWritten =
+            LocalDateTime{local->wYear,   local->wMonth,  local->wDay,         local->wHour,
+                          local->wMinute, local->wSecond, local->wMilliseconds};
     }
-    return std::nullopt;
+    return facts;
+}
+
+bool WindowsDestinationDrives::FolderThere(const std::string& path) const {
+    const std::optional<WIN32_FILE_ATTRIBUTE_DATA> data = calls_.FileAttributes(path.c_str());
+    return data && (data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<FoundFile> WindowsDestinationDrives::FilesIn(const std::string& folder,
+                                                         const std::string& namePrefix) const {
+    std::vector<FoundFile> files;
+    for (const WIN32_FIND_DATAA& entry : calls_.FindFiles((folder + namePrefix + "*").c_str())) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        files.push_back({entry.cFileName, Bytes(entry.nFileSizeHigh, entry.nFileSizeLow)});
+    }
+    return files;
+}
+
+// Only the elevated half of a split token (an administrator with UAC on, run as administrator)
+// stands in a logon session of its own without the user's mapped drives. An administrator with
+// UAC off or the built-in Administrator has no split token (TokenElevationTypeDefault), and
+// there the drive is missing for another reason.
+bool WindowsDestinationDrives::Elevated() const {
+    return calls_.ElevationType() == TokenElevationTypeFull;
 }
 
 }  // namespace kelvray

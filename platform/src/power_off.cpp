@@ -1,6 +1,6 @@
 // PowerOffComputer: the shutdown privilege enabled, then the forced power-off requested through
-// InitiateShutdownW or, where that cannot, ExitWindowsEx; every Windows call made through
-// PowerOffCalls.
+// InitiateShutdownW, and through ExitWindowsEx after any refusal of it; every Windows call made
+// through PowerOffCalls.
 #include "kelvray/platform/power_off.h"
 
 namespace kelvray {

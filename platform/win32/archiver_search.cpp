@@ -1,6 +1,8 @@
 // The system calls that the search for 7z.exe asks through its seam.
 #include "kelvray/platform/archiver_search.h"
 
+#include "kelvray/platform/win32_handles.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,25 +17,6 @@ std::string FolderFrom(Call call) {
     const UINT length = call(buffer, MAX_PATH + 1);
     return length > 0 && length <= MAX_PATH ? std::string(buffer, length) : std::string();
 }
-
-class RegistryKey {
-  public:
-    RegistryKey(HKEY root, REGSAM view, const char* name) {
-        if (RegOpenKeyExA(root, name, 0, KEY_QUERY_VALUE | view, &key_) != ERROR_SUCCESS) {
-            key_ = nullptr;
-        }
-    }
-    ~RegistryKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-
-    HKEY Get() const { return key_; }
-
-  private:
-    HKEY key_ = nullptr;
-};
 
 }  // namespace
 
@@ -68,20 +51,22 @@ bool WindowsArchiverSearch::FoundByUsualSearch(const char* program) {
 std::optional<std::string> WindowsArchiverSearch::RegistryString(HKEY root, REGSAM view,
                                                                  const char* key,
                                                                  const char* value) {
-    const RegistryKey opened(root, view, key);
-    if (!opened.Get()) return std::nullopt;
+    HKEY rawKey = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE | view, &rawKey) != ERROR_SUCCESS)
+        return std::nullopt;
+    const RegistryKeyHolder opened(rawKey);
     // RegGetValueA makes sure of the ending zero, and with RRF_RT_REG_SZ alone it also takes an
     // expandable string and expands it. The size can grow between the calls (or with the
     // expansion), so a buffer that turns out short is made larger.
     DWORD size = 0;
     LSTATUS status =
-        RegGetValueA(opened.Get(), nullptr, value, RRF_RT_REG_SZ, nullptr, nullptr, &size);
+        RegGetValueA(opened.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, nullptr, &size);
     std::vector<char> text;
     for (int attempt = 0; attempt < 4 && status == ERROR_SUCCESS; ++attempt) {
         text.assign(size + 1, '\0');
         size = static_cast<DWORD>(text.size());
         status =
-            RegGetValueA(opened.Get(), nullptr, value, RRF_RT_REG_SZ, nullptr, text.data(), &size);
+            RegGetValueA(opened.get(), nullptr, value, RRF_RT_REG_SZ, nullptr, text.data(), &size);
         if (status == ERROR_SUCCESS) return std::string(text.data());
         if (status == ERROR_MORE_DATA) status = ERROR_SUCCESS;
     }

@@ -1,4 +1,5 @@
-// The failure report's period rule: appended after any last character above the period's code.
+// The failure report's period rule: appended after any last character above the period's code;
+// and the trim of a system message's end.
 #include "kelvray/failure_text.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,28 @@ TEST(FailureReportText, AppendsPeriodAfterCodesAbove46) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FailureReportText(c.message), c.shown) << "message \"" << c.message << "\"";
+    }
+}
+
+// Only the end is trimmed, of line ends, spaces and tabs alone: a message's own lines and leading
+// blanks stay, and a message of blanks alone leaves nothing.
+TEST(WithoutTrailingBlanks, DropsLineEndsAndBlanksAtTheEndOnly) {
+    struct Case {
+        const char* message;
+        const char* trimmed;
+    };
+    const std::vector<Case> cases = {
+        {"Access is denied.\r\n", "Access is denied."},
+        {"Access is denied. \t \r\n\n", "Access is denied."},
+        {"No line end", "No line end"},
+        {"  leading kept\r\n", "  leading kept"},
+        {"first line\r\nsecond line\r\n", "first line\r\nsecond line"},
+        {"a\fb\v", "a\fb\v"},
+        {" \t\r\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithoutTrailingBlanks(c.message), c.trimmed) << "message \"" << c.message << "\"";
     }
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvray/backup_texts.h"
 #include "kelvray/platform/destination_drive.h"
 #include "test_folders.h"
 

@@ -59,7 +59,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      0,
      0,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine},
      0},
     {"ForcedShutdownNotImplementedFallsBackToExitWindows",
@@ -67,7 +67,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      test::kCallNotImplemented,
      0,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
      0},
@@ -76,7 +76,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      test::kProcedureNotFound,
      0,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
      0},
@@ -85,7 +85,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      kAccessDenied,
      kAccessDenied,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
      kAccessDenied},
@@ -95,7 +95,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      kShutdownIsScheduled,
      kAccessDenied,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kLookupLine, kAdjustLine, kCloseTokenLine, kForcedShutdownLine,
       kExitWindowsLine},
      kAccessDenied},
@@ -104,7 +104,7 @@ const PowerOffCase kPowerOffCases[] = {
      true,
      0,
      0,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kForcedShutdownLine},
      0},
     {"LookupFailsClosesTokenAndRequests",
@@ -112,7 +112,7 @@ const PowerOffCase kPowerOffCases[] = {
      false,
      0,
      0,
-     kPowerOffFlags,
+     kExitWindowsFlags,
      {kOpenTokenLine, kLookupLine, kCloseTokenLine, kForcedShutdownLine},
      0},
     // The flags given are ExitWindowsEx's; the forced request's own stay as they are.
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerOffComputerSteps, testing::ValuesIn(kPowerO
 
 TEST(PowerOffComputer, EveryCallGoesThroughAllStepsAgain) {
     RecordingPowerOffCalls system;
-    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
-    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
+    EXPECT_EQ(PowerOffComputer(kExitWindowsFlags, kPowerOffReason, system), 0u);
+    EXPECT_EQ(PowerOffComputer(kExitWindowsFlags, kPowerOffReason, system), 0u);
     const std::vector<std::string> once = {kOpenTokenLine, kLookupLine, kAdjustLine,
                                            kCloseTokenLine, kForcedShutdownLine};
     std::vector<std::string> twice = once;
@@ -146,7 +146,7 @@ TEST(PowerOffComputer, ReasonGoesUnchangedToBothRequests) {
     RecordingPowerOffCalls system;
     system.openSucceeds = false;
     system.initiateShutdownAnswer = test::kCallNotImplemented;
-    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, 0x00050013u, system), 0u);
+    EXPECT_EQ(PowerOffComputer(kExitWindowsFlags, 0x00050013u, system), 0u);
     EXPECT_EQ(system.calls,
               (std::vector<std::string>{
                   kOpenTokenLine,
@@ -172,7 +172,7 @@ TEST(WindowsPowerOffCalls, HandsInitiateShutdownItsArgumentsInWindowsOrder) {
     RecordingPowerOffCalls recorder;
     standInRecorder = &recorder;
     WindowsPowerOffCalls system(&RecordInitiateShutdown);
-    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), 0u);
+    EXPECT_EQ(PowerOffComputer(kExitWindowsFlags, kPowerOffReason, system), 0u);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{kForcedShutdownLine});
     standInRecorder = nullptr;
 }
@@ -215,7 +215,8 @@ TEST_P(ExitWindowsThroughTheRealCalls, AnswerIsThePowerOffs) {
     standInRecorder = &recorder;
     exitWindowsAnswer = &GetParam();
     WindowsPowerOffCalls system(&RefuseInitiateShutdown, &AnswerExitWindows);
-    EXPECT_EQ(PowerOffComputer(kPowerOffFlags, kPowerOffReason, system), GetParam().expectedResult);
+    EXPECT_EQ(PowerOffComputer(kExitWindowsFlags, kPowerOffReason, system),
+              GetParam().expectedResult);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{kForcedShutdownLine, kExitWindowsLine}));
     exitWindowsAnswer = nullptr;
     standInRecorder = nullptr;

@@ -17,7 +17,7 @@
 #include "kelvray/backup_command.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/platform/destination_drive.h"
+#include "kelvray/destination_drives.h"
 #include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
@@ -64,10 +64,12 @@ class RecordingPowerOff : public PowerOff {
     // As under Wine unless a test says otherwise: the forced request not implemented, the
     // fallback accepted (Wine ends the session), so that nothing is reported.
     RecordingPowerOff() { calls.initiateShutdownAnswer = kCallNotImplemented; }
-    DWORD PowerOffComputer(DWORD flags, DWORD reason) override {
+    // With the flags and the reason that WindowsPowerOff gives.
+    DWORD PowerOffComputer() override {
         if (onRequest) onRequest();
         calls.calls.clear();
-        const std::uint32_t refusal = kelvray::PowerOffComputer(flags, reason, calls);
+        const std::uint32_t refusal =
+            kelvray::PowerOffComputer(kExitWindowsFlags, kPowerOffReason, calls);
         requests.push_back(calls.calls);
         return refusal;
     }

@@ -10,7 +10,7 @@
 namespace kelvray {
 
 // ExitWindowsEx's flags.
-inline constexpr DWORD kPowerOffFlags = EWX_POWEROFF | EWX_FORCE;
+inline constexpr DWORD kExitWindowsFlags = EWX_POWEROFF | EWX_FORCE;
 // ExitWindowsEx's EWX_FORCE does nothing where Terminal Services runs, as on every supported
 // Windows, so a program with unsaved work could hold the power-off. InitiateShutdownW forces
 // the program's own session and every other one; it is asked first, with no grace period and
@@ -55,12 +55,12 @@ class PowerOffCalls {
 // Windows accepted either request; where both refused, ExitWindowsEx's error, Windows' last word.
 DWORD PowerOffComputer(DWORD flags, DWORD reason, PowerOffCalls& calls);
 
-// What the main window asks for: the computer powered off, with these flags and this reason.
-// 0 when Windows accepted the request, else the error with which it refused.
+// What the main window asks for: the computer powered off. 0 when Windows accepted the request,
+// else the error with which it refused.
 class PowerOff {
   public:
     virtual ~PowerOff() = default;
-    virtual DWORD PowerOffComputer(DWORD flags, DWORD reason) = 0;
+    virtual DWORD PowerOffComputer() = 0;
 };
 
 // InitiateShutdownW as advapi32 has it, and ExitWindowsEx as user32 has it.
@@ -90,11 +90,11 @@ class WindowsPowerOffCalls final : public PowerOffCalls {
     ExitWindowsFunction exitWindows_;
 };
 
-// PowerOffComputer through those calls.
+// PowerOffComputer through those calls, with ExitWindowsEx's flags and the planned reason.
 class WindowsPowerOff final : public PowerOff {
   public:
-    DWORD PowerOffComputer(DWORD flags, DWORD reason) override {
-        return kelvray::PowerOffComputer(flags, reason, calls_);
+    DWORD PowerOffComputer() override {
+        return kelvray::PowerOffComputer(kExitWindowsFlags, kPowerOffReason, calls_);
     }
 
   private:
