@@ -11,6 +11,7 @@
 #include "main_layout.h"
 #include "main_window_fixture.h"
 #include "pixel_canvas.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -74,7 +75,7 @@ FontHolder StatusFaceOfHeight(int characterHeight) {
 struct StatusCase {
     const char* picture;
     int hour, minute, second, exitCode;
-    const char* text;
+    std::string text;
 };
 void PrintTo(const StatusCase& row, std::ostream* out) {
     *out << '"' << row.text << '"';
@@ -197,9 +198,9 @@ TEST_P(TooWideForTheBand, IsDrawnWholeInTheLargestSmallerSizeThatFits) {
 // regions; and with a two-digit hour of a 24-hour clock, one pixel wider than the band at 96 DPI.
 INSTANTIATE_TEST_SUITE_P(
     StatusLine, TooWideForTheBand,
-    ::testing::Values(StatusCase{"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"},
-                      StatusCase{"h:mm:ss AMPM", 10, 59, 58, 0, "Backup Finished 10:59:58 AM"},
-                      StatusCase{"hh:mm:ss", 14, 5, 9, 0, "Backup Finished 14:05:09"}));
+    ::testing::Values(StatusCase{"h:mm:ss AMPM", 12, 4, 9, 0, test::FinishedAt("12:04:09 PM")},
+                      StatusCase{"h:mm:ss AMPM", 10, 59, 58, 0, test::FinishedAt("10:59:58 AM")},
+                      StatusCase{"hh:mm:ss", 14, 5, 9, 0, test::FinishedAt("14:05:09")}));
 
 using FitsTheBand = StatusLineTest;
 
@@ -223,16 +224,16 @@ TEST_P(FitsTheBand, IsDrawnInTheStatusFontAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     StatusLine, FitsTheBand,
-    ::testing::Values(StatusCase{"h:mm:ss", 9, 4, 9, 0, "Backup Finished 9:04:09"},
-                      StatusCase{"hh:mm:ss", 23, 59, 59, 2, "Backup Fail 23:59:59"},
-                      StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, "Backup Fail 9:04:09 AM"}));
+    ::testing::Values(StatusCase{"h:mm:ss", 9, 4, 9, 0, test::FinishedAt("9:04:09")},
+                      StatusCase{"hh:mm:ss", 23, 59, 59, 2, test::FailAt("23:59:59")},
+                      StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, test::FailAt("9:04:09 AM")}));
 
 // A band exactly as wide as the text at a size: that size fits, whole, and is the one drawn;
 // the status font's own size (24 pixels at 96 DPI) and a smaller one.
 class ExactlyAsWideAsTheBand : public StatusBandTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ExactlyAsWideAsTheBand, TheTextIsDrawnInThatSize) {
-    const StatusCase row{"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"};
+    const StatusCase row{"h:mm:ss AMPM", 12, 4, 9, 0, test::FinishedAt("12:04:09 PM")};
     MoveToDpi(96);
     ASSERT_NO_FATAL_FAILURE(ShowRow(row));
     const int size = GetParam();
@@ -255,8 +256,8 @@ INSTANTIATE_TEST_SUITE_P(StatusLine, ExactlyAsWideAsTheBand, ::testing::Values(2
 // in the largest size that shows it whole, not in the size that the one before fitted.
 TEST_F(StatusBandTest, TwoTooWideTextsOneAfterTheOtherEachFitTheirOwnSize) {
     const StatusCase rows[] = {
-        {"hh:mm:ss", 14, 5, 9, 0, "Backup Finished 14:05:09"},
-        {"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"},
+        {"hh:mm:ss", 14, 5, 9, 0, test::FinishedAt("14:05:09")},
+        {"h:mm:ss AMPM", 12, 4, 9, 0, test::FinishedAt("12:04:09 PM")},
     };
     MoveToDpi(96);
     int sizeBefore = 0;
