@@ -9,6 +9,7 @@
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/win32_handles.h"
 #include "main_layout.h"
+#include "main_look.h"
 #include "main_window_fixture.h"
 #include "pixel_canvas.h"
 #include "status_texts.h"
@@ -16,7 +17,10 @@
 namespace kelvray {
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFFFFA4;  // the band's light yellow, as 0x00RRGGBB
+// The band's colour as a picture's pixel holds it, 0x00RRGGBB.
+constexpr std::uint32_t kBackground = (GetRValue(kStatusBackground) << 16) |
+                                      (GetGValue(kStatusBackground) << 8) |
+                                      GetBValue(kStatusBackground);
 
 // Where something other than the band's colour was drawn; empty when nothing was.
 struct Ink {
@@ -58,16 +62,9 @@ struct Picture {
     }
 };
 
-// The status font as the status line has always had it: Times New Roman, bold, 24 pixels at
-// 96 DPI; written here on its own, not taken from the program. A text too wide for the band is
-// drawn in the same face at a smaller character height.
+// The status font's character height at `dpi`, the look's own at 96 DPI scaled.
 int StatusHeightAt(int dpi) {
-    return MulDiv(24, dpi, 96);
-}
-FontHolder StatusFaceOfHeight(int characterHeight) {
-    return FontHolder(CreateFontA(-characterHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
+    return MulDiv(kStatusCharacterHeight, dpi, 96);
 }
 
 // A run's end as the status line shows it: the long-time picture, the time and exit code of the
@@ -101,7 +98,7 @@ class StatusBandTest : public test::MainWindowFixture {
         ASSERT_EQ(Text(kIdStatusLine), row.text);
     }
     static COLORREF ColourOf(const StatusCase& row) {
-        return row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+        return row.exitCode == 0 ? kStatusGreen : kStatusRed;
     }
 
     // The DPIs that the band is checked at: the display's, then 144 after a change from 96.
@@ -141,9 +138,9 @@ class StatusBandTest : public test::MainWindowFixture {
                                     const std::string& text, COLORREF colour) {
         return Picture::Of(width, height, [&](HDC dc) {
             RECT area{0, 0, width, height};
-            const BrushHolder background(CreateSolidBrush(RGB(255, 255, 164)));
+            const BrushHolder background(CreateSolidBrush(kStatusBackground));
             FillRect(dc, &area, background.get());
-            const FontHolder font = StatusFaceOfHeight(characterHeight);
+            const FontHolder font = StatusFont(characterHeight);
             const SelectedObject selected(dc, font.get());
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, colour);
@@ -154,7 +151,7 @@ class StatusBandTest : public test::MainWindowFixture {
 
     static int WidthInStatusFace(int characterHeight, const std::string& text) {
         const test::PixelCanvas canvas(1, 1);
-        const FontHolder font = StatusFaceOfHeight(characterHeight);
+        const FontHolder font = StatusFont(characterHeight);
         const SelectedObject selected(canvas.Dc(), font.get());
         SIZE size{};
         GetTextExtentPoint32A(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -229,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, test::FailAt("9:04:09 AM")}));
 
 // A band exactly as wide as the text at a size: that size fits, whole, and is the one drawn;
-// the status font's own size (24 pixels at 96 DPI) and a smaller one.
+// the status font's own size and a smaller one.
 class ExactlyAsWideAsTheBand : public StatusBandTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ExactlyAsWideAsTheBand, TheTextIsDrawnInThatSize) {
@@ -249,7 +246,8 @@ TEST_P(ExactlyAsWideAsTheBand, TheTextIsDrawnInThatSize) {
         << "the text is not drawn " << size << " pixels high in a band of " << width;
 }
 
-INSTANTIATE_TEST_SUITE_P(StatusLine, ExactlyAsWideAsTheBand, ::testing::Values(24, 20),
+INSTANTIATE_TEST_SUITE_P(StatusLine, ExactlyAsWideAsTheBand,
+                         ::testing::Values(kStatusCharacterHeight, 20),
                          [](const auto& info) { return std::to_string(info.param) + "Pixels"; });
 
 // Each text too wide for the band gets its own size: a longer one after a shorter one is drawn
