@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "archiver_command_line.h"
+#include "clock_steps.h"
 #include "blank_status.h"
 #include "main_window_fixture.h"
 #include "status_texts.h"
@@ -20,16 +20,10 @@ const std::string kDay15 = test::ArchiverCommandLine("a -tzip C:\\backup\\202612
 const std::string kDay16 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261216 C:\\work");
 using test::kBlankStatus;
 
-LocalDateTime On(int day, int hour, int minute, int second = 0) {
-    return LocalDateTime{2026, 12, day, hour, minute, second, 0};
-}
-
 // Backup-check ticks a minute apart from `first` to `last`, or, with `powerEvent`, Windows'
 // WM_POWERBROADCAST at `first` and no tick. Before the first tick a field may be typed into,
 // the last run ended (exit code 0), or "Backup now" answered with Yes.
-struct Ticks {
-    LocalDateTime first;
-    LocalDateTime last;
+struct Ticks : test::ClockStep<Ticks> {
     const char* backupTime = nullptr;
     const char* destination = nullptr;
     bool endRun = false;
@@ -37,59 +31,19 @@ struct Ticks {
     WPARAM powerEvent = 0;
     bool applicationWindowOnly = false;  // the power message reaches the application window alone
 
-    Ticks Typed(const char* text) const {
-        Ticks changed = *this;
-        changed.backupTime = text;
-        return changed;
-    }
-    Ticks Destination(const char* text) const {
-        Ticks changed = *this;
-        changed.destination = text;
-        return changed;
-    }
-    Ticks EndRun() const {
-        Ticks changed = *this;
-        changed.endRun = true;
-        return changed;
-    }
-    Ticks BackupNow() const {
-        Ticks changed = *this;
-        changed.backupNow = true;
-        return changed;
-    }
-    Ticks ApplicationWindowOnly() const {
-        Ticks changed = *this;
-        changed.applicationWindowOnly = true;
-        return changed;
-    }
+    Ticks Typed(const char* text) const { return With(&Ticks::backupTime, text); }
+    Ticks Destination(const char* text) const { return With(&Ticks::destination, text); }
+    Ticks EndRun() const { return With(&Ticks::endRun, true); }
+    Ticks BackupNow() const { return With(&Ticks::backupNow, true); }
+    Ticks ApplicationWindowOnly() const { return With(&Ticks::applicationWindowOnly, true); }
 };
 
-Ticks At(int day, int hour, int minute, int second = 0) {
-    return {On(day, hour, minute, second), On(day, hour, minute, second)};
-}
-Ticks Every(int day, int hour, int minute, int lastDay, int lastHour, int lastMinute) {
-    return {On(day, hour, minute), On(lastDay, lastHour, lastMinute)};
-}
+constexpr test::OneTick<Ticks> At{};
+constexpr test::TickEveryMinute<Ticks> Every{};
 Ticks Power(WPARAM event, int day, int hour, int minute, int second = 0) {
     Ticks notice = At(day, hour, minute, second);
     notice.powerEvent = event;
     return notice;
-}
-
-bool After(const LocalDateTime& a, const LocalDateTime& b) {
-    return std::tie(a.day, a.hour, a.minute, a.second) >
-           std::tie(b.day, b.hour, b.minute, b.second);
-}
-
-LocalDateTime NextMinute(LocalDateTime at) {
-    if (++at.minute == 60) {
-        at.minute = 0;
-        if (++at.hour == 24) {
-            at.hour = 0;
-            ++at.day;
-        }
-    }
-    return at;
 }
 
 // What the window shows after the ticks, and how many archiver runs were started by then.
@@ -242,10 +196,10 @@ class EveryDayTest : public test::MainWindowFixture, public ::testing::WithParam
             Pump();
         }
         if (ticks.backupNow) ManualRun();
-        for (LocalDateTime at = ticks.first; !After(at, ticks.last); at = NextMinute(at)) {
+        ticks.EachMinute([&](const LocalDateTime& at) {
             clock_.now = at;
             Tick(kBackupCheckTimer);
-        }
+        });
     }
 };
 
@@ -280,14 +234,14 @@ using DateChangeTest = test::MainWindowFixture;
 TEST_F(DateChangeTest, TickStraddlingMidnightDecidesOnOneReading) {
     SetText(kIdBackupTimeField, "00:00");
     // A minute at a time up to the tick, so that none of them is a wake.
-    for (LocalDateTime at = On(15, 12, 1); at.day == 15; at = NextMinute(at)) {
+    for (LocalDateTime at = test::On(12, 15, 12, 1); at.day == 15; at = test::NextMinute(at)) {
         clock_.now = at;
         Tick(kBackupCheckTimer);
     }
-    clock_.readings = {On(15, 23, 59, 59), On(16, 0, 0, 0)};
+    clock_.readings = {test::On(12, 15, 23, 59, 59), test::On(12, 16, 0, 0, 0)};
     Tick(kBackupCheckTimer);
     clock_.readings.clear();
-    clock_.now = On(16, 0, 1);
+    clock_.now = test::On(12, 16, 0, 1);
     Tick(kBackupCheckTimer);
     EXPECT_EQ(archiver_.commandLines, std::vector<std::string>{kDay16});
 }
