@@ -58,8 +58,12 @@ struct ClockStep {
 template <typename Step>
 struct OneTick {
     Step operator()(int day, int hour, int minute, int second = 0) const {
+        return (*this)(On(12, day, hour, minute, second));
+    }
+    // One tick at any time: at(On(month, day, hour, minute)).
+    Step operator()(const LocalDateTime& at) const {
         Step step{};
-        step.first = step.last = On(12, day, hour, minute, second);
+        step.first = step.last = at;
         return step;
     }
 };
