@@ -9,12 +9,6 @@
 #include "resources/resource_ids.h"
 
 namespace kelvray {
-namespace {
-
-// The status line: a light yellow band, its text green for a finished backup, else red.
-constexpr COLORREF kStatusBackground = RGB(255, 255, 164);
-constexpr COLORREF kStatusGreen = RGB(0, 128, 0);
-constexpr COLORREF kStatusRed = RGB(255, 0, 0);
 
 // DEFAULT_CHARSET: the status line's time holds the user's designators, which ANSI_CHARSET would
 // draw through code page 1252 on a Korean, Chinese, Greek or Cyrillic system.
@@ -23,6 +17,8 @@ FontHolder StatusFont(int characterHeight) {
                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                   DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
 }
+
+namespace {
 
 // The width of one line of `text` in `font` on `dc`.
 int TextWidth(HDC dc, HFONT font, const std::string& text) {
@@ -49,7 +45,7 @@ void MainWindowLook::ApplyDpi(HWND window, int dpi) {
     windowFont_.reset(CreateFontA(-ScaleForDpi(11, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
-    statusHeight_ = ScaleForDpi(24, dpi);
+    statusHeight_ = ScaleForDpi(kStatusCharacterHeight, dpi);
     statusFont_ = StatusFont(statusHeight_);
 
     // The caption's icons drawn for this DPI, not scaled by the shell; the old ones go once the

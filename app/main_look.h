@@ -10,6 +10,15 @@
 
 namespace kelvray {
 
+// The status line: a light yellow band, its text green for a finished backup, else red, in
+// Times New Roman bold, 24 pixels high at 96 DPI; a text too wide for the band is drawn in the
+// same face at a smaller character height.
+inline constexpr COLORREF kStatusBackground = RGB(255, 255, 164);
+inline constexpr COLORREF kStatusGreen = RGB(0, 128, 0);
+inline constexpr COLORREF kStatusRed = RGB(255, 0, 0);
+inline constexpr int kStatusCharacterHeight = 24;  // at 96 DPI
+FontHolder StatusFont(int characterHeight);
+
 class MainWindowLook {
   public:
     explicit MainWindowLook(HINSTANCE instance);

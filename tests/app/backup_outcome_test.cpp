@@ -6,6 +6,7 @@
 
 #include "archiver_command_line.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(BackupOutcomeTest, ScheduledRunShowsItsEndInTheStatusLineAndHoldsTheSessi
     EXPECT_TRUE(IsWindow(Main()));
 
     EndAt(run, 0, 12, 3, 7);
-    EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Finished ", 12, 3, 7));
+    EXPECT_EQ(Text(kIdStatusLine), StatusAt(test::kFinished, 12, 3, 7));
     EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
     EXPECT_EQ(QueryEndSession(Main()), 1);
     EXPECT_EQ(QueryEndSession(application_->Handle()), 1);
@@ -60,7 +61,7 @@ TEST_F(BackupOutcomeTest, BackupNowIsGreyedAndLaunchesNothingWhileARunGoesOn) {
     EndAt(scheduled, 0, 12, 2, 0);
     EXPECT_TRUE(IsWindowEnabled(backupNow));
     EXPECT_EQ(session_.calls, (std::vector<std::string>{kKeepAwake, kBlock, kUnblock, kAwakeBack}));
-    EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Finished ", 12, 2, 0));
+    EXPECT_EQ(Text(kIdStatusLine), StatusAt(test::kFinished, 12, 2, 0));
     EXPECT_EQ(QueryEndSession(Main()), 1);
 
     // Greyed from "Backup now"'s own launch as well, and enabled by its end.
@@ -78,15 +79,15 @@ TEST_F(BackupOutcomeTest, BackupNowShowsEveryOutcomeInTheStatusLineOnly) {
         std::uint32_t exitCode;
         const char* prefix;
     };
-    for (const Case& c : {Case{0, "Backup Finished "}, Case{2, "Backup Fail "},
-                          Case{1, "Backup Fail "}, Case{0xC0000005u, "Backup Fail "}}) {
+    for (const Case& c : {Case{0, test::kFinished}, Case{2, test::kFail}, Case{1, test::kFail},
+                          Case{0xC0000005u, test::kFail}}) {
         EndAt(ManualRun(), c.exitCode, 12, 5, 0);
         EXPECT_EQ(Text(kIdStatusLine), StatusAt(c.prefix, 12, 5, 0)) << c.exitCode;
     }
     archiver_.launchError = ERROR_FILE_NOT_FOUND;  // the archiver nowhere
     SetClock(12, 6, 0);
     ManualRun();
-    EXPECT_EQ(Text(kIdStatusLine), StatusAt("Backup Fail ", 12, 6, 0));
+    EXPECT_EQ(Text(kIdStatusLine), StatusAt(test::kFail, 12, 6, 0));
     Pump();
     EXPECT_TRUE(reports.Texts().empty());
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "archiver_command_line.h"
+#include "blank_status.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 #include "toolkit/control_subclasses.h"
 
 namespace kelvray {
@@ -23,41 +25,41 @@ struct BackupCase {
     int emptiedField;        // a field emptied for the first tick, or 0
     bool firstLaunches;      // the first tick launches
     bool laterTickLaunches;  // a later tick, with 11:59 and both fields filled, launches
-    const char* status;      // the status line after the first tick
+    std::string status;      // the status line after the first tick
     std::vector<std::string> report;
 };
 
-constexpr const char* kNoStatus = "       ";  // the status line's text at start
+using test::kBlankStatus;
 const BackupCase kBackupCases[] = {
-    {"MinuteAgoLaunchesOnce", "11:59", 0, true, false, kNoStatus, {}},
-    {"JustUnderThreeMinutesAgoLaunches", "11:57:01", 0, true, false, kNoStatus, {}},
+    {"MinuteAgoLaunchesOnce", "11:59", 0, true, false, kBlankStatus, {}},
+    {"JustUnderThreeMinutesAgoLaunches", "11:57:01", 0, true, false, kBlankStatus, {}},
     // A window that passed without a launch is said, not reported; the check stays on, so a
     // backup time typed later that day still acts.
-    {"ThreeMinutesAgoIsMissed", "11:57", 0, false, true, "Backup Missed 11:57:00", {}},
-    {"NowLaunches", "12:00", 0, true, false, kNoStatus, {}},
-    {"FutureTimeWaits", "12:02", 0, false, true, kNoStatus, {}},
-    {"MoreThanThreeMinutesAgoIsMissed", "11:56", 0, false, true, "Backup Missed 11:56:00", {}},
-    {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false, false, kNoStatus, {}},
+    {"ThreeMinutesAgoIsMissed", "11:57", 0, false, true, test::MissedAt("11:57:00"), {}},
+    {"NowLaunches", "12:00", 0, true, false, kBlankStatus, {}},
+    {"FutureTimeWaits", "12:02", 0, false, true, kBlankStatus, {}},
+    {"MoreThanThreeMinutesAgoIsMissed", "11:56", 0, false, true, test::MissedAt("11:56:00"), {}},
+    {"LowerCaseManualSwitchesTheCheckOff", "manual", 0, false, false, kBlankStatus, {}},
     {"EmptySourceSpendsTheCheckAndNamesTheField",
      "11:59",
      kIdSourceField,
      false,
      false,
-     "Backup Fail 12:00:00",
+     test::FailAt("12:00:00"),
      {"Nothing was backed up: \"What to backup\" is empty."}},
     {"EmptyDestinationSpendsTheCheckAndNamesTheField",
      "11:59",
      kIdDestinationField,
      false,
      false,
-     "Backup Fail 12:00:00",
+     test::FailAt("12:00:00"),
      {"Nothing was backed up: \"Where to keep backup\" is empty."}},
     {"InvalidTimeIsReportedAndTheCheckStaysOn",
      "bogus",
      0,
      false,
      true,
-     kNoStatus,
+     kBlankStatus,
      {"'bogus' is not a valid time."}},
 };
 

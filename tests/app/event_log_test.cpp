@@ -8,6 +8,7 @@
 
 #include "kelvray/platform/system_message.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(EventLogDayTest, AMissedWindowIsAWarningOnce) {
     SetText(kIdBackupTimeField, "11:00");
     Tick(kBackupCheckTimer);
     Tick(kBackupCheckTimer);
-    EXPECT_EQ(Text(kIdStatusLine), "Backup Missed 11:00:00");
+    EXPECT_EQ(Text(kIdStatusLine), test::MissedAt("11:00:00"));
     EXPECT_EQ(Records(),
               (std::vector<std::string>{kStarted, "warning 13 Scheduled backup missed."}));
 }
@@ -232,7 +233,7 @@ TEST_P(RefusedLogTest, ChangesNothingOfTheDay) {
     const test::ReportCatcher reports;
     EndAt(ScheduledRun(), 2, 12, 3, 7);
     Pump();
-    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:03:07");
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:03:07"));
     EXPECT_EQ(reports.Texts(),
               std::vector<std::string>{"The archiver 7z.exe ended with exit code 2: fatal error."});
     SetText(kIdShutdownTimeField, "12:00");

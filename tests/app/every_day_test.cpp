@@ -5,29 +5,25 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "archiver_command_line.h"
+#include "clock_steps.h"
+#include "blank_status.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
 
 const std::string kDay15 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261215 C:\\work");
 const std::string kDay16 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261216 C:\\work");
-constexpr const char* kNoStatus = "       ";
-
-LocalDateTime On(int day, int hour, int minute, int second = 0) {
-    return LocalDateTime{2026, 12, day, hour, minute, second, 0};
-}
+using test::kBlankStatus;
 
 // Backup-check ticks a minute apart from `first` to `last`, or, with `powerEvent`, Windows'
 // WM_POWERBROADCAST at `first` and no tick. Before the first tick a field may be typed into,
 // the last run ended (exit code 0), or "Backup now" answered with Yes.
-struct Ticks {
-    LocalDateTime first;
-    LocalDateTime last;
+struct Ticks : test::ClockStep<Ticks> {
     const char* backupTime = nullptr;
     const char* destination = nullptr;
     bool endRun = false;
@@ -35,59 +31,19 @@ struct Ticks {
     WPARAM powerEvent = 0;
     bool applicationWindowOnly = false;  // the power message reaches the application window alone
 
-    Ticks Typed(const char* text) const {
-        Ticks changed = *this;
-        changed.backupTime = text;
-        return changed;
-    }
-    Ticks Destination(const char* text) const {
-        Ticks changed = *this;
-        changed.destination = text;
-        return changed;
-    }
-    Ticks EndRun() const {
-        Ticks changed = *this;
-        changed.endRun = true;
-        return changed;
-    }
-    Ticks BackupNow() const {
-        Ticks changed = *this;
-        changed.backupNow = true;
-        return changed;
-    }
-    Ticks ApplicationWindowOnly() const {
-        Ticks changed = *this;
-        changed.applicationWindowOnly = true;
-        return changed;
-    }
+    Ticks Typed(const char* text) const { return With(&Ticks::backupTime, text); }
+    Ticks Destination(const char* text) const { return With(&Ticks::destination, text); }
+    Ticks EndRun() const { return With(&Ticks::endRun, true); }
+    Ticks BackupNow() const { return With(&Ticks::backupNow, true); }
+    Ticks ApplicationWindowOnly() const { return With(&Ticks::applicationWindowOnly, true); }
 };
 
-Ticks At(int day, int hour, int minute, int second = 0) {
-    return {On(day, hour, minute, second), On(day, hour, minute, second)};
-}
-Ticks Every(int day, int hour, int minute, int lastDay, int lastHour, int lastMinute) {
-    return {On(day, hour, minute), On(lastDay, lastHour, lastMinute)};
-}
+constexpr test::OneTick<Ticks> At{};
+constexpr test::TickEveryMinute<Ticks> Every{};
 Ticks Power(WPARAM event, int day, int hour, int minute, int second = 0) {
     Ticks notice = At(day, hour, minute, second);
     notice.powerEvent = event;
     return notice;
-}
-
-bool After(const LocalDateTime& a, const LocalDateTime& b) {
-    return std::tie(a.day, a.hour, a.minute, a.second) >
-           std::tie(b.day, b.hour, b.minute, b.second);
-}
-
-LocalDateTime NextMinute(LocalDateTime at) {
-    if (++at.minute == 60) {
-        at.minute = 0;
-        if (++at.hour == 24) {
-            at.hour = 0;
-            ++at.day;
-        }
-    }
-    return at;
 }
 
 // What the window shows after the ticks, and how many archiver runs were started by then.
@@ -110,36 +66,36 @@ void PrintTo(const DayCase& c, std::ostream* out) {
 
 const DayCase kDayCases[] = {
     {"SecondDayLaunchesWithItsOwnStampAndTheStatusIsCleared",
-     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
-      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+     {{Every(15, 12, 0, 15, 12, 30), kBlankStatus, 1},
+      {At(15, 12, 31).EndRun(), test::FinishedAt("12:31:00"), 1},
       {Every(15, 12, 32, 16, 0, 0), "", 1},
       {Every(16, 0, 1, 16, 12, 40), "", 2}},
      {kDay15, kDay16},
      {}},
     {"AfterDaysOfSleepTheDayIsRenewed",
-     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
-      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+     {{Every(15, 12, 0, 15, 12, 30), kBlankStatus, 1},
+      {At(15, 12, 31).EndRun(), test::FinishedAt("12:31:00"), 1},
       {Every(18, 9, 0, 18, 12, 29), "", 1},
       {At(18, 12, 30), "", 2}},
      {kDay15, test::ArchiverCommandLine("a -tzip C:\\backup\\20261218 C:\\work")},
      {}},
     {"EditedDestinationIsKeptAndBackedUpInto",
-     {{Every(15, 12, 0, 15, 12, 29).Destination("D:\\mine"), kNoStatus, 0},
+     {{Every(15, 12, 0, 15, 12, 29).Destination("D:\\mine"), kBlankStatus, 0},
       {Every(16, 0, 1, 16, 12, 29), "", 0},
       {At(16, 12, 30), "", 1}},
      {test::ArchiverCommandLine("a -tzip D:\\mine C:\\work")},
      {}},
     {"ClockSetBackAcrossTheWindowLaunchesOnce",
-     {{Every(15, 12, 0, 15, 12, 31), kNoStatus, 1},
-      {At(15, 12, 29).EndRun(), "Backup Finished 12:29:00", 1},
-      {Every(15, 12, 30, 15, 12, 40), "Backup Finished 12:29:00", 1}},
+     {{Every(15, 12, 0, 15, 12, 31), kBlankStatus, 1},
+      {At(15, 12, 29).EndRun(), test::FinishedAt("12:29:00"), 1},
+      {Every(15, 12, 30, 15, 12, 40), test::FinishedAt("12:29:00"), 1}},
      {kDay15},
      {}},
     {"ClockSetBackToADateThatHadItsBackup",
-     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
-      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
+     {{Every(15, 12, 0, 15, 12, 30), kBlankStatus, 1},
+      {At(15, 12, 31).EndRun(), test::FinishedAt("12:31:00"), 1},
       {Every(15, 12, 32, 16, 12, 30), "", 2},
-      {At(16, 12, 31).EndRun(), "Backup Finished 12:31:00", 2},
+      {At(16, 12, 31).EndRun(), test::FinishedAt("12:31:00"), 2},
       {At(15, 12, 31), "", 2},
       {Every(15, 12, 32, 15, 12, 40), "", 2}},
      {kDay15, kDay16},
@@ -149,73 +105,73 @@ const DayCase kDayCases[] = {
      {},
      {}},
     {"StartedAfterTheWindowIsMissedOnceAndNotMadeUp",
-     {{At(15, 12, 0).Typed("11:00"), "Backup Missed 11:00:00", 0},
-      {Every(15, 12, 1, 15, 18, 0), "Backup Missed 11:00:00", 0}},
+     {{At(15, 12, 0).Typed("11:00"), test::MissedAt("11:00:00"), 0},
+      {Every(15, 12, 1, 15, 18, 0), test::MissedAt("11:00:00"), 0}},
      {},
      {}},
     // The laptop's lid closed over the window: made up a minute after the wake, by the clock
     // alone, or sooner when Windows tells of the resume.
     {"SleptOverTheWindowIsMadeUpAMinuteAfterTheWake",
-     {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
-      {At(15, 12, 40), kNoStatus, 0},
-      {At(15, 12, 41), kNoStatus, 1},
-      {At(15, 12, 42).EndRun(), "Backup Finished 12:42:00", 1},
-      {Every(15, 12, 43, 15, 13, 0), "Backup Finished 12:42:00", 1}},
+     {{Every(15, 12, 0, 15, 12, 29), kBlankStatus, 0},
+      {At(15, 12, 40), kBlankStatus, 0},
+      {At(15, 12, 41), kBlankStatus, 1},
+      {At(15, 12, 42).EndRun(), test::FinishedAt("12:42:00"), 1},
+      {Every(15, 12, 43, 15, 13, 0), test::FinishedAt("12:42:00"), 1}},
      {kDay15},
      {}},
     {"SleptOverTheWindowWithPowerMessages",
-     {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
-      {Power(PBT_APMSUSPEND, 15, 12, 29, 30), kNoStatus, 0},
-      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 39, 50), kNoStatus, 0},
-      {Power(PBT_APMRESUMESUSPEND, 15, 12, 39, 55), kNoStatus, 0},
-      {At(15, 12, 40), kNoStatus, 0},
-      {At(15, 12, 40, 50), kNoStatus, 1},
-      {At(15, 12, 41, 50).EndRun(), "Backup Finished 12:41:50", 1},
-      {Every(15, 12, 43, 15, 13, 0), "Backup Finished 12:41:50", 1}},
+     {{Every(15, 12, 0, 15, 12, 29), kBlankStatus, 0},
+      {Power(PBT_APMSUSPEND, 15, 12, 29, 30), kBlankStatus, 0},
+      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 39, 50), kBlankStatus, 0},
+      {Power(PBT_APMRESUMESUSPEND, 15, 12, 39, 55), kBlankStatus, 0},
+      {At(15, 12, 40), kBlankStatus, 0},
+      {At(15, 12, 40, 50), kBlankStatus, 1},
+      {At(15, 12, 41, 50).EndRun(), test::FinishedAt("12:41:50"), 1},
+      {Every(15, 12, 43, 15, 13, 0), test::FinishedAt("12:41:50"), 1}},
      {kDay15},
      {}},
     {"WokenInsideTheWindowWaitsAMinute",
-     {{Every(15, 12, 0, 15, 12, 25), kNoStatus, 0},
-      {At(15, 12, 30, 10), kNoStatus, 0},
-      {At(15, 12, 31, 10), kNoStatus, 1}},
+     {{Every(15, 12, 0, 15, 12, 25), kBlankStatus, 0},
+      {At(15, 12, 30, 10), kBlankStatus, 0},
+      {At(15, 12, 31, 10), kBlankStatus, 1}},
      {kDay15},
      {}},
     // A sleep too short for the clock to show: only the resume message makes the launch wait,
     // told to the application window alone, as a hidden main window may not hear it.
     {"ShortSleepInTheWindowWaitsWithPowerMessages",
-     {{Every(15, 12, 0, 15, 12, 29), kNoStatus, 0},
-      {Power(PBT_APMSUSPEND, 15, 12, 29, 30).ApplicationWindowOnly(), kNoStatus, 0},
-      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 30, 40).ApplicationWindowOnly(), kNoStatus, 0},
-      {At(15, 12, 30, 45), kNoStatus, 0},
-      {At(15, 12, 31, 45), kNoStatus, 1}},
+     {{Every(15, 12, 0, 15, 12, 29), kBlankStatus, 0},
+      {Power(PBT_APMSUSPEND, 15, 12, 29, 30).ApplicationWindowOnly(), kBlankStatus, 0},
+      {Power(PBT_APMRESUMEAUTOMATIC, 15, 12, 30, 40).ApplicationWindowOnly(), kBlankStatus, 0},
+      {At(15, 12, 30, 45), kBlankStatus, 0},
+      {At(15, 12, 31, 45), kBlankStatus, 1}},
      {kDay15},
      {}},
     {"SleptIntoTheNextDayMakesUpItsWindowOnly",
-     {{Every(15, 12, 0, 15, 12, 30), kNoStatus, 1},
-      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 1},
-      {Every(15, 12, 32, 15, 17, 30), "Backup Finished 12:31:00", 1},
+     {{Every(15, 12, 0, 15, 12, 30), kBlankStatus, 1},
+      {At(15, 12, 31).EndRun(), test::FinishedAt("12:31:00"), 1},
+      {Every(15, 12, 32, 15, 17, 30), test::FinishedAt("12:31:00"), 1},
       {At(16, 13, 0), "", 1},
       {At(16, 13, 1), "", 2},
       {Every(16, 13, 2, 16, 14, 0), "", 2}},
      {kDay15, kDay16},
      {}},
     {"InvalidTimeIsReportedNotMissed",
-     {{At(15, 12, 0).Typed("bogus"), kNoStatus, 0}},
+     {{At(15, 12, 0).Typed("bogus"), kBlankStatus, 0}},
      {},
      {"'bogus' is not a valid time."}},
     // A run of "Backup now" defers the check: no second archiver beside it.
     {"RunInTheWindowDefersTheCheckToTheNextTick",
-     {{Every(15, 12, 0, 15, 12, 28), kNoStatus, 0},
-      {At(15, 12, 29).BackupNow(), kNoStatus, 1},
-      {At(15, 12, 30), kNoStatus, 1},
-      {At(15, 12, 31).EndRun(), "Backup Finished 12:31:00", 2}},
+     {{Every(15, 12, 0, 15, 12, 28), kBlankStatus, 0},
+      {At(15, 12, 29).BackupNow(), kBlankStatus, 1},
+      {At(15, 12, 30), kBlankStatus, 1},
+      {At(15, 12, 31).EndRun(), test::FinishedAt("12:31:00"), 2}},
      {kDay15, kDay15},
      {}},
     {"RunSpanningTheWindowsEndIsTheDaysBackup",
-     {{Every(15, 12, 0, 15, 12, 28), kNoStatus, 0},
-      {At(15, 12, 29).BackupNow(), kNoStatus, 1},
-      {Every(15, 12, 30, 15, 12, 39), kNoStatus, 1},
-      {At(15, 12, 40).EndRun(), "Backup Finished 12:40:00", 1}},
+     {{Every(15, 12, 0, 15, 12, 28), kBlankStatus, 0},
+      {At(15, 12, 29).BackupNow(), kBlankStatus, 1},
+      {Every(15, 12, 30, 15, 12, 39), kBlankStatus, 1},
+      {At(15, 12, 40).EndRun(), test::FinishedAt("12:40:00"), 1}},
      {kDay15},
      {}},
 };
@@ -240,10 +196,10 @@ class EveryDayTest : public test::MainWindowFixture, public ::testing::WithParam
             Pump();
         }
         if (ticks.backupNow) ManualRun();
-        for (LocalDateTime at = ticks.first; !After(at, ticks.last); at = NextMinute(at)) {
+        ticks.EachMinute([&](const LocalDateTime& at) {
             clock_.now = at;
             Tick(kBackupCheckTimer);
-        }
+        });
     }
 };
 
@@ -278,14 +234,14 @@ using DateChangeTest = test::MainWindowFixture;
 TEST_F(DateChangeTest, TickStraddlingMidnightDecidesOnOneReading) {
     SetText(kIdBackupTimeField, "00:00");
     // A minute at a time up to the tick, so that none of them is a wake.
-    for (LocalDateTime at = On(15, 12, 1); at.day == 15; at = NextMinute(at)) {
+    for (LocalDateTime at = test::On(12, 15, 12, 1); at.day == 15; at = test::NextMinute(at)) {
         clock_.now = at;
         Tick(kBackupCheckTimer);
     }
-    clock_.readings = {On(15, 23, 59, 59), On(16, 0, 0, 0)};
+    clock_.readings = {test::On(12, 15, 23, 59, 59), test::On(12, 16, 0, 0, 0)};
     Tick(kBackupCheckTimer);
     clock_.readings.clear();
-    clock_.now = On(16, 0, 1);
+    clock_.now = test::On(12, 16, 0, 1);
     Tick(kBackupCheckTimer);
     EXPECT_EQ(archiver_.commandLines, std::vector<std::string>{kDay16});
 }

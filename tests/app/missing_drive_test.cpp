@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -61,7 +62,7 @@ TEST_P(MissingDriveTest, ScheduledBackupEndsWithExitCodeTwo) {
     SetText(kIdDestinationField, row.destination);
     EndAt(ScheduledRun(), 2, 12, 1, 0);
     EXPECT_EQ(reports.Texts(), std::vector<std::string>{row.report});
-    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:01:00");
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:01:00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, MissingDriveTest, ::testing::ValuesIn(kCases),
@@ -113,7 +114,7 @@ TEST_P(FreeSpaceTest, ScheduledBackupEndingWithExitCodeTwoNamesTheRoomLeft) {
     SetText(kIdDestinationField, row.destination);
     EndAt(ScheduledRun(), 2, 12, 1, 0);
     EXPECT_EQ(reports.Texts(), std::vector<std::string>{row.report});
-    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:01:00");
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:01:00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, FreeSpaceTest, ::testing::ValuesIn(kFreeSpaceCases),
@@ -191,12 +192,12 @@ TEST_F(MissingDriveOtherTest, BackupNowSaysNoMoreThanItsStatusLine) {
     drives_.elevated = true;
     SetText(kIdDestinationField, "Q:\\backup\\20261215");
     EndAt(ManualRun(), 2, 12, 1, 0);
-    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:01:00");
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:01:00"));
     // Nor on a full disk.
     SetText(kIdDestinationField, "D:\\backup\\20261215");
     drives_.freeBytes["D:\\"] = 0;
     EndAt(ManualRun(), 2, 12, 2, 0);
-    EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:02:00");
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:02:00"));
     EXPECT_TRUE(reports.Texts().empty());
     EXPECT_TRUE(drives_.questions.empty()) << drives_.questions.front();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
     EXPECT_TRUE(shell_.calls.empty()) << "the shell was asked before any Hide";
     ClickHide();
     ASSERT_EQ(shell_.Messages(), std::vector<DWORD>{NIM_ADD});
-    EXPECT_STREQ(shell_.calls[0].data.szTip, "kelvray - Backup Finished 12:01:00");
+    EXPECT_EQ(std::string(shell_.calls[0].data.szTip), test::Tip(test::FinishedAt("12:01:00")));
 
     archiver_.launchError = ERROR_FILE_NOT_FOUND;
     const test::ReportCatcher reports;
@@ -147,7 +148,7 @@ TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
     EXPECT_EQ(change.uFlags, static_cast<UINT>(NIF_TIP));
     EXPECT_EQ(change.hWnd, Main());
     EXPECT_EQ(change.uID, 1u);
-    EXPECT_STREQ(change.szTip, "kelvray - Backup Fail 12:01:00");
+    EXPECT_EQ(std::string(change.szTip), test::Tip(test::FailAt("12:01:00")));
     EXPECT_TRUE(reports.Texts().empty())
         << "\"Backup now\" shows its failure in the status line only";
 
@@ -155,7 +156,7 @@ TEST_F(MainWindowTest, TipFollowsTheStatusLineAndIsCarriedByTheReAddedIcon) {
     SendMessageA(application_->Handle(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     ASSERT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(shell_.calls.back().data.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
-    EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray - Backup Fail 12:01:00");
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(test::FailAt("12:01:00")));
 
     // The date change clears the status line, and the tip with it.
     clock_.now.day = 16;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -24,7 +25,7 @@ std::string NoPowerOffRecord(const std::string& notShutdownAfter) {
     return "2 32 No power-off today: the backup went on past the not-shutdown-after time: " +
            notShutdownAfter;
 }
-constexpr const char* kWaitsStatus = "Power-off waits for the backup";
+using test::kPowerOffWaits;
 
 // How the scheduled backup fails, each with a report on the backup check's channel.
 enum class Failure { LaunchFails, EndsWith1, EndsWith2, NothingToBackUp };
@@ -250,26 +251,25 @@ TEST_F(DoubleClickDuringRunTest, BackupNowsRunEndsFirstThenThePowerOff) {
     const std::uint32_t run = ManualRun();
     DoubleClickAnsweredYes();
     EXPECT_TRUE(powerOff_.requests.empty()) << "powered off while 7-Zip writes the archive";
-    EXPECT_EQ(Text(kIdStatusLine), kWaitsStatus);
+    EXPECT_EQ(Text(kIdStatusLine), kPowerOffWaits);
     EXPECT_EQ(RecordsOf({EventKind::PowerOffWaitsForBackup, EventKind::PowerOffByHand}),
               std::vector<std::string>{kWaitsRecord});
     ClickHide();
     ASSERT_FALSE(shell_.calls.empty());
-    EXPECT_EQ(std::string(shell_.calls.back().data.szTip),
-              std::string("kelvray - ") + kWaitsStatus);
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(kPowerOffWaits));
 
     clock_.now.day = 16;
     SetClock(0, 1, 0);
     Tick(kBackupCheckTimer);
     Tick(kExitCheckTimer);
     EXPECT_TRUE(powerOff_.requests.empty());
-    EXPECT_EQ(Text(kIdStatusLine), kWaitsStatus) << "the date change dropped the wait's word";
+    EXPECT_EQ(Text(kIdStatusLine), kPowerOffWaits) << "the date change dropped the wait's word";
 
     EndAt(run, 0, 0, 2, 0);
     ASSERT_EQ(powerOff_.requests.size(), 1u);
-    EXPECT_EQ(statusAtRequest_, "Backup Finished 0:02:00");
+    EXPECT_EQ(statusAtRequest_, test::FinishedAt("0:02:00"));
     EXPECT_EQ(recordsAtRequest_, (std::vector<std::string>{kWaitsRecord, kByHandRecord}));
-    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), "kelvray - Backup Finished 0:02:00");
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(test::FinishedAt("0:02:00")));
     expectedPowerOffs_ = 1;
 }
 
@@ -282,7 +282,7 @@ TEST_F(DoubleClickDuringRunTest, FailedScheduledRunsReportIsAnsweredFirst) {
         for (const unsigned timer : {kBackupCheckTimer, kShutdownCheckTimer, kExitCheckTimer})
             Tick(timer);
         EXPECT_TRUE(powerOff_.requests.empty()) << "powered off while the report is open";
-        EXPECT_EQ(Text(kIdStatusLine), "Backup Fail 12:01:00");
+        EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:01:00"));
     });
     EndAt(run, 2, 12, 1, 0);
     ASSERT_TRUE(reports.HeldOne());
@@ -303,7 +303,7 @@ TEST_F(DoubleClickDuringRunTest, UnannouncedEndIsTakenAtTheNextTick) {
     EXPECT_TRUE(powerOff_.requests.empty());
     Tick(kBackupCheckTimer);
     ASSERT_EQ(powerOff_.requests.size(), 1u);
-    EXPECT_EQ(statusAtRequest_, "Backup Finished 12:01:00");
+    EXPECT_EQ(statusAtRequest_, test::FinishedAt("12:01:00"));
     expectedPowerOffs_ = 1;
 }
 

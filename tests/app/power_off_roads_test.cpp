@@ -8,6 +8,7 @@
 
 #include "kelvray/platform/system_message.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 #include "toolkit/control_subclasses.h"
 
 namespace kelvray {
@@ -160,14 +161,14 @@ TEST_F(PowerOffRefusalDayTest, TipShowsItWhileHiddenAndANewDaySaysItAgain) {
     ClickHide();
     ASSERT_FALSE(IsWindowVisible(Main()));
     EndAt(ScheduledRun(), 0, 12, 1, 0);
-    EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray - Backup Finished 12:01:00");
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(test::FinishedAt("12:01:00")));
 
     SetClock(12, 5, 0);
     Tick(kShutdownCheckTimer);
     ASSERT_EQ(reports.Texts().size(), 1u);
     EXPECT_EQ(shell_.Messages().back(), static_cast<DWORD>(NIM_MODIFY));
-    EXPECT_STREQ(shell_.calls.back().data.szTip,
-                 "kelvray - Not powered off; Backup Finished 12:01:00");
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip),
+              test::Tip("Not powered off; " + test::FinishedAt("12:01:00")));
 
     clock_.now.day = 16;
     SetClock(11, 0, 0);

@@ -9,13 +9,18 @@
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/win32_handles.h"
 #include "main_layout.h"
+#include "main_look.h"
 #include "main_window_fixture.h"
 #include "pixel_canvas.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFFFFA4;  // the band's light yellow, as 0x00RRGGBB
+// The band's colour as a picture's pixel holds it, 0x00RRGGBB.
+constexpr std::uint32_t kBackground = (GetRValue(kStatusBackground) << 16) |
+                                      (GetGValue(kStatusBackground) << 8) |
+                                      GetBValue(kStatusBackground);
 
 // Where something other than the band's colour was drawn; empty when nothing was.
 struct Ink {
@@ -57,16 +62,9 @@ struct Picture {
     }
 };
 
-// The status font as the status line has always had it: Times New Roman, bold, 24 pixels at
-// 96 DPI; written here on its own, not taken from the program. A text too wide for the band is
-// drawn in the same face at a smaller character height.
+// The status font's character height at `dpi`, the look's own at 96 DPI scaled.
 int StatusHeightAt(int dpi) {
-    return MulDiv(24, dpi, 96);
-}
-FontHolder StatusFaceOfHeight(int characterHeight) {
-    return FontHolder(CreateFontA(-characterHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  DEFAULT_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman"));
+    return MulDiv(kStatusCharacterHeight, dpi, 96);
 }
 
 // A run's end as the status line shows it: the long-time picture, the time and exit code of the
@@ -74,7 +72,7 @@ FontHolder StatusFaceOfHeight(int characterHeight) {
 struct StatusCase {
     const char* picture;
     int hour, minute, second, exitCode;
-    const char* text;
+    std::string text;
 };
 void PrintTo(const StatusCase& row, std::ostream* out) {
     *out << '"' << row.text << '"';
@@ -100,7 +98,7 @@ class StatusBandTest : public test::MainWindowFixture {
         ASSERT_EQ(Text(kIdStatusLine), row.text);
     }
     static COLORREF ColourOf(const StatusCase& row) {
-        return row.exitCode == 0 ? RGB(0, 128, 0) : RGB(255, 0, 0);
+        return row.exitCode == 0 ? kStatusGreen : kStatusRed;
     }
 
     // The DPIs that the band is checked at: the display's, then 144 after a change from 96.
@@ -140,9 +138,9 @@ class StatusBandTest : public test::MainWindowFixture {
                                     const std::string& text, COLORREF colour) {
         return Picture::Of(width, height, [&](HDC dc) {
             RECT area{0, 0, width, height};
-            const BrushHolder background(CreateSolidBrush(RGB(255, 255, 164)));
+            const BrushHolder background(CreateSolidBrush(kStatusBackground));
             FillRect(dc, &area, background.get());
-            const FontHolder font = StatusFaceOfHeight(characterHeight);
+            const FontHolder font = StatusFont(characterHeight);
             const SelectedObject selected(dc, font.get());
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, colour);
@@ -153,7 +151,7 @@ class StatusBandTest : public test::MainWindowFixture {
 
     static int WidthInStatusFace(int characterHeight, const std::string& text) {
         const test::PixelCanvas canvas(1, 1);
-        const FontHolder font = StatusFaceOfHeight(characterHeight);
+        const FontHolder font = StatusFont(characterHeight);
         const SelectedObject selected(canvas.Dc(), font.get());
         SIZE size{};
         GetTextExtentPoint32A(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -197,9 +195,9 @@ TEST_P(TooWideForTheBand, IsDrawnWholeInTheLargestSmallerSizeThatFits) {
 // regions; and with a two-digit hour of a 24-hour clock, one pixel wider than the band at 96 DPI.
 INSTANTIATE_TEST_SUITE_P(
     StatusLine, TooWideForTheBand,
-    ::testing::Values(StatusCase{"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"},
-                      StatusCase{"h:mm:ss AMPM", 10, 59, 58, 0, "Backup Finished 10:59:58 AM"},
-                      StatusCase{"hh:mm:ss", 14, 5, 9, 0, "Backup Finished 14:05:09"}));
+    ::testing::Values(StatusCase{"h:mm:ss AMPM", 12, 4, 9, 0, test::FinishedAt("12:04:09 PM")},
+                      StatusCase{"h:mm:ss AMPM", 10, 59, 58, 0, test::FinishedAt("10:59:58 AM")},
+                      StatusCase{"hh:mm:ss", 14, 5, 9, 0, test::FinishedAt("14:05:09")}));
 
 using FitsTheBand = StatusLineTest;
 
@@ -223,16 +221,16 @@ TEST_P(FitsTheBand, IsDrawnInTheStatusFontAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     StatusLine, FitsTheBand,
-    ::testing::Values(StatusCase{"h:mm:ss", 9, 4, 9, 0, "Backup Finished 9:04:09"},
-                      StatusCase{"hh:mm:ss", 23, 59, 59, 2, "Backup Fail 23:59:59"},
-                      StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, "Backup Fail 9:04:09 AM"}));
+    ::testing::Values(StatusCase{"h:mm:ss", 9, 4, 9, 0, test::FinishedAt("9:04:09")},
+                      StatusCase{"hh:mm:ss", 23, 59, 59, 2, test::FailAt("23:59:59")},
+                      StatusCase{"h:mm:ss AMPM", 9, 4, 9, 2, test::FailAt("9:04:09 AM")}));
 
 // A band exactly as wide as the text at a size: that size fits, whole, and is the one drawn;
-// the status font's own size (24 pixels at 96 DPI) and a smaller one.
+// the status font's own size and a smaller one.
 class ExactlyAsWideAsTheBand : public StatusBandTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ExactlyAsWideAsTheBand, TheTextIsDrawnInThatSize) {
-    const StatusCase row{"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"};
+    const StatusCase row{"h:mm:ss AMPM", 12, 4, 9, 0, test::FinishedAt("12:04:09 PM")};
     MoveToDpi(96);
     ASSERT_NO_FATAL_FAILURE(ShowRow(row));
     const int size = GetParam();
@@ -248,15 +246,16 @@ TEST_P(ExactlyAsWideAsTheBand, TheTextIsDrawnInThatSize) {
         << "the text is not drawn " << size << " pixels high in a band of " << width;
 }
 
-INSTANTIATE_TEST_SUITE_P(StatusLine, ExactlyAsWideAsTheBand, ::testing::Values(24, 20),
+INSTANTIATE_TEST_SUITE_P(StatusLine, ExactlyAsWideAsTheBand,
+                         ::testing::Values(kStatusCharacterHeight, 20),
                          [](const auto& info) { return std::to_string(info.param) + "Pixels"; });
 
 // Each text too wide for the band gets its own size: a longer one after a shorter one is drawn
 // in the largest size that shows it whole, not in the size that the one before fitted.
 TEST_F(StatusBandTest, TwoTooWideTextsOneAfterTheOtherEachFitTheirOwnSize) {
     const StatusCase rows[] = {
-        {"hh:mm:ss", 14, 5, 9, 0, "Backup Finished 14:05:09"},
-        {"h:mm:ss AMPM", 12, 4, 9, 0, "Backup Finished 12:04:09 PM"},
+        {"hh:mm:ss", 14, 5, 9, 0, test::FinishedAt("14:05:09")},
+        {"h:mm:ss AMPM", 12, 4, 9, 0, test::FinishedAt("12:04:09 PM")},
     };
     MoveToDpi(96);
     int sizeBefore = 0;

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "blank_status.h"
 #include "kelvray/event_record.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
 
 constexpr std::uint64_t kGb = 1024ull * 1024 * 1024;
-constexpr const char* kNoStatus = "       ";  // the status line's text at start
+using test::kBlankStatus;
 
 struct TodaysArchiveCase {
     const char* name;
@@ -75,13 +77,14 @@ TEST_P(TodaysArchiveTest, StartAfterTheWindow) {
     EXPECT_TRUE(reports.Texts().empty());
     if (row.record) {
         EXPECT_EQ(ArchiveRecords(), std::vector<std::string>{row.record});
-        EXPECT_EQ(Text(kIdStatusLine), kNoStatus);
+        EXPECT_EQ(Text(kIdStatusLine), kBlankStatus);
         EXPECT_EQ(shell_.Messages(), std::vector<DWORD>{NIM_ADD}) << "the tip was changed";
     } else {
         EXPECT_TRUE(ArchiveRecords().empty());
-        EXPECT_EQ(Text(kIdStatusLine), "Backup Missed 11:00:00");
+        EXPECT_EQ(Text(kIdStatusLine), test::MissedAt("11:00:00"));
         ASSERT_EQ(shell_.Messages(), (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
-        EXPECT_STREQ(shell_.calls.back().data.szTip, "kelvray - Backup Missed 11:00:00");
+        EXPECT_EQ(std::string(shell_.calls.back().data.szTip),
+                  test::Tip(test::MissedAt("11:00:00")));
     }
 }
 

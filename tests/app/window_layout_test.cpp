@@ -12,6 +12,7 @@
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/win32_handles.h"
 #include "main_window_fixture.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -40,7 +41,7 @@ const ExpectedControl kWindowControls[] = {
     {kIdNotShutdownAfterField, "Edit", 24, 224, 121, 21, nullptr, true},
     {kIdExitTimeField, "Edit", 168, 224, 121, 21, nullptr, false},
     {kIdPicture, "Static", 331, 32, 206, 209, "", true},
-    {kIdStatusLine, "Static", 24, 296, 265, 33, "       ", true},
+    {kIdStatusLine, "Static", 24, 296, 265, 33, test::kSevenBlanks, true},
     {kIdHideButton, "Button", 464, 304, 73, 25, "Hide", true},
 };
 

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "clock_steps.h"
 #include "kelvray/time_text.h"
 
 namespace kelvray {
@@ -20,48 +21,26 @@ namespace {
 // The program's backup check ticks once a minute.
 constexpr std::chrono::minutes kCheckInterval{1};
 
-LocalDateTime On(int month, int day, int hour, int minute, int second = 0) {
-    return LocalDateTime{month == 1 ? 2027 : 2026, month, day, hour, minute, second, 0};
-}
+using test::On;
 
 // Backup-check ticks (one, or one a minute from `first` to `last`), or a resume notice at
 // `first`, or at `first` the question whether the backup is owed (as another check's tick asks
 // it, after the day's renewal).
-struct Ticks {
-    LocalDateTime first;
-    LocalDateTime last;
+struct Ticks : test::ClockStep<Ticks> {
     const char* backupTime = "12:30";
     bool archiverRunning = false;
     bool resumeNotice = false;
     bool owedQuery = false;
     const char* source = "C:\\work";
 
-    Ticks Typed(const char* text) const {
-        Ticks changed = *this;
-        changed.backupTime = text;
-        return changed;
-    }
-    Ticks Running() const {
-        Ticks changed = *this;
-        changed.archiverRunning = true;
-        return changed;
-    }
-    Ticks EmptySource() const {
-        Ticks changed = *this;
-        changed.source = "";
-        return changed;
-    }
+    Ticks Typed(const char* text) const { return With(&Ticks::backupTime, text); }
+    Ticks Running() const { return With(&Ticks::archiverRunning, true); }
+    Ticks EmptySource() const { return With(&Ticks::source, ""); }
 };
 
-// One tick on a day of December 2026.
-Ticks At(int day, int hour, int minute, int second = 0) {
-    const LocalDateTime at = On(12, day, hour, minute, second);
-    return {at, at};
-}
-// A tick a minute from day/hour:minute to day/hour:minute, December 2026.
-Ticks Every(int day, int hour, int minute, int lastDay, int lastHour, int lastMinute) {
-    return {On(12, day, hour, minute), On(12, lastDay, lastHour, lastMinute)};
-}
+// One tick on a day of December 2026, or a tick a minute from one time to another.
+constexpr test::OneTick<Ticks> At{};
+constexpr test::TickEveryMinute<Ticks> Every{};
 // Windows tells of a resume from sleep at that time.
 Ticks Resume(int day, int hour, int minute, int second = 0) {
     Ticks notice = At(day, hour, minute, second);
@@ -73,23 +52,6 @@ Ticks Owed(int day, int hour, int minute, int second = 0) {
     Ticks query = At(day, hour, minute, second);
     query.owedQuery = true;
     return query;
-}
-
-bool Before(const LocalDateTime& a, const LocalDateTime& b) {
-    return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) <
-           std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
-}
-
-// A minute later, within a month.
-LocalDateTime NextMinute(LocalDateTime at) {
-    if (++at.minute == 60) {
-        at.minute = 0;
-        if (++at.hour == 24) {
-            at.hour = 0;
-            ++at.day;
-        }
-    }
-    return at;
 }
 
 std::string Stamp(const LocalDateTime& at) {
@@ -150,8 +112,7 @@ std::string Trace(BackupDay& day, const std::vector<Ticks>& ticks) {
             note(step.first, day.Owes(step.backupTime, step.first, formats) ? "O+" : "O-");
             continue;
         }
-        for (LocalDateTime at = step.first; !Before(step.last, at); at = NextMinute(at))
-            tick(step, at);
+        step.EachMinute([&](const LocalDateTime& at) { tick(step, at); });
     }
     return trace;
 }
@@ -303,9 +264,7 @@ const DayCase kDays[] = {
      {Every(15, 14, 0, 15, 14, 5), At(16, 13, 0), At(16, 13, 1)},
      "12-15 14:00:00 M12:30, 12-16 13:00:00 R, 12-16 13:01:00 L"},
     {"SleptOverTheYearsEnd",
-     {{On(12, 31, 17, 30), On(12, 31, 17, 30)},
-      {On(1, 1, 13, 0), On(1, 1, 13, 0)},
-      {On(1, 1, 13, 1), On(1, 1, 13, 1)}},
+     {At(On(12, 31, 17, 30)), At(On(1, 1, 13, 0)), At(On(1, 1, 13, 1))},
      "12-31 17:30:00 M12:30, 01-01 13:00:00 R, 01-01 13:01:00 L"},
     {"ClockSetBackToADateThatHadItsBackup",
      {At(15, 12, 30), At(16, 12, 30), At(16, 12, 31), At(15, 12, 31), At(15, 13, 0)},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kelvray/failure_text.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {
@@ -18,18 +19,18 @@ namespace {
 TEST(BackupTexts, StatusLineAndTipSayTheOutcomeAndItsTime) {
     const struct {
         BackupStatus status;
-        const char* text;
+        std::string text;
     } cases[] = {
-        {BackupStatus::Finished, "Backup Finished 12:04:09 PM"},
-        {BackupStatus::Fail, "Backup Fail 12:04:09 PM"},
-        {BackupStatus::Missed, "Backup Missed 12:04:09 PM"},
+        {BackupStatus::Finished, test::FinishedAt("12:04:09 PM")},
+        {BackupStatus::Fail, test::FailAt("12:04:09 PM")},
+        {BackupStatus::Missed, test::MissedAt("12:04:09 PM")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BackupStatusText(c.status, "12:04:09 PM"), c.text);
-        EXPECT_EQ(NotificationTipText("kelvray", c.text), std::string("kelvray - ") + c.text);
+        EXPECT_EQ(NotificationTipText("kelvray", c.text), test::Tip(c.text));
     }
     EXPECT_EQ(NotificationTipText("kelvray", ""), "kelvray");
-    EXPECT_EQ(PowerOffWaitsForBackupText(), "Power-off waits for the backup");
+    EXPECT_EQ(PowerOffWaitsForBackupText(), test::kPowerOffWaits);
 }
 
 TEST(BackupTexts, ExitCodesNameTheArchiverAndWhat7ZipSaysTheyMean) {

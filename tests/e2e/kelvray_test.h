@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archiver_leftovers.h"
+#include "blank_status.h"
 #include "control_ids.h"
 #include "harness.h"
 #include "kelvray/backup_command.h"
@@ -17,7 +18,7 @@
 namespace kelvray::e2e {
 
 inline constexpr const char* kSettingsFile = "dbackcfg.txt";
-inline constexpr const char* kBlankStatus = "       ";  // seven blanks
+using test::kBlankStatus;
 using test::kFail;
 using test::kFinished;
 

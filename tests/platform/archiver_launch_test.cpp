@@ -14,31 +14,21 @@
 #include "archiver_leftovers.h"
 #include "kelvray/platform/archiver_search.h"
 #include "test_folders.h"
+#include "whole_file.h"
 
 namespace kelvray {
 namespace {
 
 using test::kSevenZipKey;
-const ArchiverCommand kCommand{"7z.exe", "a -tzip D:\\b\\day C:\\data\\*.doc"};
-constexpr const char* kCommandLine = "7z.exe a -tzip D:\\b\\day C:\\data\\*.doc";
+using test::ReadWholeFile;
+const ArchiverCommand kCommand{kArchiverProgram, "a -tzip D:\\b\\day C:\\data\\*.doc"};
+const std::string kCommandLine = kCommand.program + " " + kCommand.arguments;
 
 std::string OwnFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     const std::string own = path;
     return own.substr(0, own.find_last_of('\\'));
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    char buffer[4096];
-    DWORD got = 0;
-    const BOOL ok = ::ReadFile(file, buffer, sizeof buffer, &got, nullptr);
-    CloseHandle(file);
-    if (!ok) return std::nullopt;
-    return std::string(buffer, got);
 }
 
 // A folder of its own as the current folder, and HKEY_CURRENT_USER\SOFTWARE\7-Zip made for the
@@ -51,7 +41,7 @@ class ArchiverLaunchTest : public ::testing::Test {
         test::RemoveArchiverLeftovers();
         WindowsArchiverSearch system;
         if (system.FoundByUsualSearch(kArchiverProgram))
-            GTEST_SKIP() << "7z.exe is on the usual search path here";
+            GTEST_SKIP() << kArchiverProgram << " is on the usual search path here";
         for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
             for (const char* value : {"Path64", "Path"}) {
                 if (system.RegistryString(HKEY_LOCAL_MACHINE, view, kSevenZipKey, value))
@@ -84,10 +74,11 @@ class ArchiverLaunchTest : public ::testing::Test {
 
     // Where the test's "installer" puts 7-Zip; the usual search never looks there.
     std::string Install() const { return folder_->Path() + "\\Seven Zip"; }
+    std::string InstalledProgram() const { return Install() + "\\" + kArchiverProgram; }
 
     void PutProbe() const {
         ASSERT_TRUE(CopyFileA((OwnFolder() + "\\launch_probe.exe").c_str(),
-                              (Install() + "\\7z.exe").c_str(), FALSE))
+                              InstalledProgram().c_str(), FALSE))
             << GetLastError();
     }
     void SetValue(const char* name, const std::string& folder) const {
@@ -135,7 +126,7 @@ TEST_F(ArchiverLaunchTest, FoundThroughTheCurrentUsersKey) {
         // minimised without taking the activation: STARTF_USESHOWWINDOW with SW_SHOWMINNOACTIVE
         // (7); the probe writes -1 for a start without that flag.
         EXPECT_EQ(ReadWholeFile("launch-record.txt"),
-                  std::string(kCommandLine) + "\n" + std::to_string(SW_SHOWMINNOACTIVE) + "\n");
+                  kCommandLine + "\n" + std::to_string(SW_SHOWMINNOACTIVE) + "\n");
     }
 }
 
@@ -146,10 +137,10 @@ TEST_F(ArchiverLaunchTest, ProgramWithAPathRunsFromThere) {
     DeleteFileA("launch-record.txt");
     WindowsArchiverRuns launcher;
     const std::uint32_t run =
-        launcher.Launch(ArchiverCommand{Install() + "\\7z.exe", kCommand.arguments});
+        launcher.Launch(ArchiverCommand{InstalledProgram(), kCommand.arguments});
     ASSERT_NE(run, 0u) << "not started, error " << launcher.LastLaunchError();
     EXPECT_EQ(WaitForEnd(launcher, run), std::optional<std::uint32_t>(7));
-    EXPECT_EQ(ReadWholeFile("launch-record.txt"), Install() + "\\7z.exe " + kCommand.arguments +
+    EXPECT_EQ(ReadWholeFile("launch-record.txt"), InstalledProgram() + " " + kCommand.arguments +
                                                       "\n" + std::to_string(SW_SHOWMINNOACTIVE) +
                                                       "\n");
 }
@@ -167,7 +158,7 @@ TEST_F(ArchiverLaunchTest, NowhereFailsWithTheSystemsError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RegDeleteValueA(key_, "Path");
-        DeleteFileA((Install() + "\\7z.exe").c_str());
+        DeleteFileA(InstalledProgram().c_str());
         if (c.probe) PutProbe();
         if (c.value) SetValue(c.value, Install());
 

@@ -11,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace kelvray::soak {
 namespace {
+
+using test::ReadWholeFile;
 
 struct HandleCloser {
     void operator()(HANDLE handle) const {
@@ -29,20 +33,6 @@ struct FindCloser {
 
 bool UnderWine() {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    ProcessHandle holder(file);
-    // Files under /proc report a size of 0, so they are read until nothing more comes.
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    return bytes;
 }
 
 // The names in a folder, "." and ".." left out; nullopt when the folder cannot be listed.

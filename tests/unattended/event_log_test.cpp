@@ -17,7 +17,7 @@ std::string WineDebugOutput() {
     const std::string path = Environment("KELVRAY_WINE_DEBUG_LOG");
     if (path.empty())
         throw std::runtime_error("KELVRAY_WINE_DEBUG_LOG is not set: run the test by event_log.sh");
-    return ReadBytes(WindowsPath(path)).value_or("");
+    return ReadWholeFile(WindowsPath(path)).value_or("");
 }
 
 // A record's string as Wine's debug channel writes it (L"...", with \ and " escaped); `whole`

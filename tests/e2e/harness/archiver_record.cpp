@@ -41,7 +41,7 @@ void ReleaseStandIn(const std::string& folder) {
 std::vector<std::string> RecordedRuns(const std::string& folder) {
     // The stand-in writes each run's line with its end at once, so a line is never seen in part.
     std::vector<std::string> runs;
-    const std::string text = ReadBytes(In(folder, kStandInRunsFile)).value_or("");
+    const std::string text = ReadWholeFile(In(folder, kStandInRunsFile)).value_or("");
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1)
         runs.push_back(text.substr(start, end - start));

@@ -33,7 +33,7 @@ void CollectFiles(const std::string& root, const std::string& relative,
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             CollectFiles(root, path, files);
         } else {
-            files.emplace_back(path, ReadBytes(root + "\\" + path).value_or(""));
+            files.emplace_back(path, ReadWholeFile(root + "\\" + path).value_or(""));
         }
     } while (FindNextFileA(search, &entry));
     FindClose(search);
@@ -56,19 +56,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     if (!ok || written != bytes.size()) throw std::runtime_error(LastErrorText("writing " + path));
-}
-
-std::optional<std::string> ReadBytes(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
 }
 
 TestFolder::TestFolder() {
@@ -97,7 +84,7 @@ void TestFolder::Write(const std::string& name, const std::string& bytes) const 
 }
 
 std::optional<std::string> TestFolder::Read(const std::string& name) const {
-    return ReadBytes(At(name));
+    return ReadWholeFile(At(name));
 }
 
 bool TestFolder::Exists(const std::string& name) const {

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace kelvray::e2e {
 
-// The whole file at `path` written with `bytes`, or read; Read gives nullopt when it cannot be
-// opened. A failed write throws.
+// The whole file at `path` written with `bytes`; a failed write throws.
 void WriteBytes(const std::string& path, const std::string& bytes);
-std::optional<std::string> ReadBytes(const std::string& path);
+using test::ReadWholeFile;
 
 // A fresh, empty folder under the temporary folder, removed with all it holds at the end.
 class TestFolder {
