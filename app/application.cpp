@@ -38,8 +38,6 @@ Application::Application(HINSTANCE instance, RegionalFormats formats, FormatsLoa
     // On a PC with Modern Standby a desktop program hears of sleep and wake only when registered;
     // the window that no window owns is told, and hands the notices on to the main window.
     suspendResume_ = RegisterForSuspendResume(suspendResume, hwnd_);
-    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
     // The taskbar button's menu offers Restore, Minimize and Close only.
     HMENU menu = GetSystemMenu(hwnd_, FALSE);
@@ -83,12 +81,25 @@ void Application::ShowAtStart(int showCommand) {
 void Application::RunMessageLoop(int showCommand) {
     ShowAtStart(showCommand);
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    bool startFinished = false;
+    for (;;) {
+        // No message waits, WM_PAINT included: the first frame is drawn.
+        if (!startFinished && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            startFinished = true;
+            FinishStart();
+        }
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) break;
         if (!PreTranslate(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
     }
+}
+
+void Application::FinishStart() {
+    // Until then the taskbar button shows the class's icons, the same images at the same sizes.
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 void Application::Terminate() {

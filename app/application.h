@@ -56,7 +56,8 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     // Shows the main window by the start-up show command: 7 (minimised, not active) shows only
     // the taskbar button until it is restored, 3 maximised, any other normal.
     void ShowAtStart(int showCommand);
-    // ShowAtStart, then the message loop until Terminate. Returns once the loop has ended.
+    // ShowAtStart, then the message loop until Terminate; FinishStart runs once the first frame
+    // is drawn. Returns once the loop has ended.
     void RunMessageLoop(int showCommand);
     // Tells every message loop to end: the main one, and any modal question, which then
     // answers Cancel.
@@ -92,6 +93,8 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     // A change of regional settings, or a restarted taskbar (which may follow one).
     void RefreshFormats();
+    // What the first frame does not wait for: the application window's icons.
+    void FinishStart();
 
     HINSTANCE instance_;
     HICON icon_;

@@ -66,6 +66,11 @@ constexpr const char* LayoutText(int id) {
     return "";
 }
 
+// The window's frame: sizable, with minimise and close buttons; without WS_MAXIMIZEBOX the
+// maximise button shows disabled.
+inline constexpr DWORD kMainWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
 // The window's outer rectangle.
 inline constexpr int kMainLeft = 189;
 inline constexpr int kMainTop = 157;

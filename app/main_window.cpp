@@ -58,13 +58,8 @@ MainWindow::MainWindow(Application& application, const MainServices& services)
     const HINSTANCE instance = application_.Instance();
     RegisterClassOf(instance, kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                     &LoadProgramIcon);
-    // A sizable frame with minimise and close buttons; without WS_MAXIMIZEBOX the maximise
-    // button shows disabled.
-    Create(
-        0, kMainWindowClass, kMainWindowCaption,
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-        Scale(kMainLeft), Scale(kMainTop), Scale(kMainWidth), Scale(kMainHeight),
-        application_.Handle(), instance);
+    Create(0, kMainWindowClass, kMainWindowCaption, kMainWindowStyle, Scale(kMainLeft),
+           Scale(kMainTop), Scale(kMainWidth), Scale(kMainHeight), application_.Handle(), instance);
     // Made at the session's DPI, the window may stand on a monitor of another (a second
     // monitor, or scaling changed without signing out): its frame follows its own DPI, which
     // WM_CREATE laid the controls out for, before it is first shown.

@@ -1,4 +1,5 @@
-// The start-up show command, and a change of regional settings taken by the next check.
+// The start-up show command, the loop's finish of the start, and a change of regional settings
+// taken by the next check.
 #include <string>
 
 #include "main_window_fixture.h"
@@ -41,6 +42,35 @@ TEST_F(StartTest, AnyOtherCommandStartsNormal) {
         EXPECT_FALSE(IsIconic(Main())) << command;
         EXPECT_FALSE(IsIconic(application_->Handle())) << command;
     }
+}
+
+// The message loop as the entry runs it, watched by a thread timer: the watch ends the loop once
+// the application window holds both its icons, or at its deadline.
+struct LoopWatch {
+    Application* application;
+    DWORD deadline;
+    bool iconsHeld = false;
+};
+LoopWatch* watchedLoop = nullptr;
+
+void CALLBACK WatchTheLoop(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/, DWORD now) {
+    const HWND window = watchedLoop->application->Handle();
+    watchedLoop->iconsHeld = SendMessageA(window, WM_GETICON, ICON_BIG, 0) != 0 &&
+                             SendMessageA(window, WM_GETICON, ICON_SMALL, 0) != 0;
+    if (watchedLoop->iconsHeld || now > watchedLoop->deadline)
+        watchedLoop->application->Terminate();
+}
+
+TEST_F(StartTest, TheLoopGivesTheApplicationWindowItsIconsOnceTheWindowIsDrawn) {
+    LoopWatch watch{application_.get(), GetTickCount() + 10000};
+    watchedLoop = &watch;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, &WatchTheLoop);
+    ASSERT_NE(timer, 0u);
+    application_->RunMessageLoop(SW_SHOWNORMAL);
+    KillTimer(nullptr, timer);
+    watchedLoop = nullptr;
+    EXPECT_TRUE(watch.iconsHeld) << "the taskbar button's window has no icons of its own";
+    EXPECT_TRUE(IsWindowVisible(Main()));
 }
 
 using SettingsChangeTest = test::MainWindowFixture;
