@@ -86,7 +86,7 @@ TEST(DestinationRoot, DestinationFoldersGoFromItsOwnFolderUpToTheRoot) {
 }
 
 // 7-Zip adds ".zip" to a last name without a period (its default -sas: "7z a arc 1.txt" writes
-// arc.7z, "7z a arc.spec 1.txt" writes arc.spec).
+// arc.7z, "7z a arc.bak 1.txt" writes arc.bak).
 TEST(DestinationRoot, ArchivePathsAddZipWhereTheLastNameHasNoExtension) {
     using Paths = std::vector<std::string>;
     struct Case {
