@@ -39,6 +39,14 @@ kelvray_install_build_tools() {
         i686-w64-mingw32-windres:binutils-mingw-w64-i686
 }
 
+# What makes and reads the Windows Installer packages of the release (tools/package/make_msi):
+# wixl builds them, msitools' msibuild and msiinfo set and read their tables, and libfaketime
+# holds wixl's clock at the commit's time.
+kelvray_install_package_tools() {
+    kelvray_need_packages wixl:wixl msibuild:msitools msiinfo:msitools \
+        /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1:libfaketime
+}
+
 # wine64 only: Debian's 32-bit Wine needs i386 multiarch and breaks the wine command here.
 # fonts-wine (only recommended by wine) holds Marlett and Tahoma, without which the caption
 # buttons are drawn as letters. libfaketime moves the clock under Wine for the wake test.
