@@ -41,7 +41,8 @@ def fields(data):
         at += 2
         width = 2 if flags & IS_UNICODE else 1
         raw = data[at:at + count * width]
-        strings[name] = raw.decode("utf-16-le" if width == 2 else "cp1252")
+        # Not terminated by the format; Wine's writer counts a terminating NUL in.
+        strings[name] = raw.decode("utf-16-le" if width == 2 else "cp1252").rstrip("\0")
         at += count * width
     return target, strings.get("working_folder", "")
 

@@ -6,6 +6,7 @@
 // Exits 0 when done, 1 with the reason on stderr otherwise.
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "control_ids.h"
@@ -36,9 +37,12 @@ int PrintFields() {
         const char* name;
         int id;
     } fields[] = {
-        {"source", kIdSourceField},     {"destination", kIdDestinationField},
-        {"backup", kIdBackupTimeField}, {"shutdown", kIdShutdownTimeField},
-        {"not_after", kIdNotShutdownAfterField}, {"exit", kIdExitTimeField},
+        {"source", kIdSourceField},
+        {"destination", kIdDestinationField},
+        {"backup", kIdBackupTimeField},
+        {"shutdown", kIdShutdownTimeField},
+        {"not_after", kIdNotShutdownAfterField},
+        {"exit", kIdExitTimeField},
     };
     for (const auto& field : fields) {
         std::printf("%s=%s\n", field.name, FieldText(main, field.id).c_str());

@@ -35,8 +35,15 @@ tr -d '\r' <"$root/tools/package/dbackcfg.txt" | sed 's/$/\r/' >"$work/dbackcfg.
 printf 'kelvray %s\r\n' "$version" >"$work/new/README.txt"
 printf 'kelvray 0.0.1\r\n' >"$work/old/README.txt"
 cp "$kelvray_exe" "$work/new/kelvray.exe"
-# Bytes after the image change the file and not the program.
-(cat "$kelvray_exe" && printf 'older') >"$work/old/kelvray.exe"
+# The older program: the same with the file version of its version information set to 0.0.1.0,
+# which is what Windows Installer compares with the package's when it replaces a file.
+python3 - "$kelvray_exe" "$work/old/kelvray.exe" <<'EOF'
+import struct, sys
+program = bytearray(open(sys.argv[1], "rb").read())
+info = program.index(struct.pack("<I", 0xFEEF04BD))  # VS_FIXEDFILEINFO's signature
+struct.pack_into("<II", program, info + 8, 0x00000000, 0x00010000)  # dwFileVersionMS, LS
+open(sys.argv[2], "wb").write(program)
+EOF
 for which in new old; do
     package_version=$version
     [[ $which == old ]] && package_version=0.0.1
@@ -155,7 +162,12 @@ else
     pending=$(reg_value 'HKLM\System\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations)
     grep -qiF "kelvray\\kelvray.exe" <<<"$pending" || fail "no replacement of kelvray.exe waits for the restart: $pending"
     wine_run "$driver_exe" close || fail "kelvray did not close"
-    wine_run wineboot -r
+    # The restart: the session ends, and the next one's boot makes the waiting replacements.
+    "$KELVRAY_WINESERVER" -k
+    "$KELVRAY_WINESERVER" -w
+    prefix_processes_gone || fail "processes of $WINEPREFIX outlived its server"
+    start_session
+    wine_run cmd /c exit
     cmp -s "$program/kelvray.exe" "$work/new/kelvray.exe" || fail "the restart did not replace kelvray.exe"
     echo "PASS: upgraded while kelvray ran: README.txt replaced, kelvray.exe at the restart, the user's settings kept"
 fi
