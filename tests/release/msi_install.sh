@@ -22,7 +22,7 @@ kelvray_exe=$1 driver_exe=$2 version=$3 build=$4
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/tests/e2e/throwaway_prefix.sh"
-command -v wixl >/dev/null && command -v msiinfo >/dev/null ||
+{ command -v wixl && command -v msiinfo; } >/dev/null ||
     fail "wixl and msitools are missing: run the tests through ./test"
 
 throwaway_prefix msi
@@ -172,11 +172,12 @@ else
     echo "PASS: upgraded while kelvray ran: README.txt replaced, kelvray.exe at the restart, the user's settings kept"
 fi
 wine_run "$driver_exe" close >/dev/null 2>&1 || true
-ls "$program" | grep -vqxE 'kelvray.exe|README.txt' && fail "$program holds more: $(ls "$program" | xargs)"
+extra=$(find "$program" -mindepth 1 -not -name kelvray.exe -not -name README.txt)
+[[ -z $extra ]] || fail "$program holds more after the upgrade: $extra"
 
 # ---- The uninstall keeps the user's settings file alone ----
 uninstalled_per_user() {
-    [[ ! -e $program ]] || fail "$program is left after the uninstall: $(ls -A "$program" | xargs)"
+    [[ ! -e $program ]] || fail "$program is left after the uninstall: $(find "$program" -mindepth 1)"
     [[ ! -e $start_menu/kelvray.lnk && ! -e $startup/kelvray.lnk ]] || fail "a shortcut is left after the uninstall"
     ! reg_key_exists "$user_key" || fail "$user_key is left after the uninstall"
     ! reg_key_exists "$(uninstall_key "$new_code")" || fail "the installed programs' entry is left"
