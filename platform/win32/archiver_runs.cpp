@@ -29,21 +29,9 @@ WindowsArchiverRuns::~WindowsArchiverRuns() {
     for (auto& run : runs_) Release(*run);
 }
 
-namespace {
-
-// What CreateProcess is given as the program to run: a program given with a path, as it is; one
-// given by name alone where an installer put it, when the usual search would not find it;
-// otherwise nothing, and CreateProcess searches for the command line's first word as it always did.
-std::optional<std::string> ProgramToRun(const std::string& program) {
-    if (program.find_first_of("\\/:") != std::string::npos) return program;
-    WindowsArchiverSearch system;
-    return FindInstalledArchiver(system, program.c_str());
-}
-
-}  // namespace
-
 std::uint32_t WindowsArchiverRuns::Launch(const ArchiverCommand& command) {
-    const std::optional<std::string> program = ProgramToRun(command.program);
+    WindowsArchiverSearch system;
+    const std::optional<std::string> program = ArchiverProgramToRun(system, command.program);
     const std::string commandLine = CommandLine(command);
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
