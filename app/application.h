@@ -10,11 +10,11 @@
 
 #include "confirm_dialog.h"
 #include "kelvray/function_ref.h"
+#include "kelvray/platform/message_filter.h"
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/regional_formats.h"
 #include "report_channel.h"
-#include "kelvray/platform/message_filter.h"
 #include "toolkit/window_base.h"
 
 namespace kelvray {

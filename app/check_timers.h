@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "kelvray/platform/timers.h"
 #include "check_rules.h"
+#include "kelvray/platform/timers.h"
 
 namespace kelvray {
 

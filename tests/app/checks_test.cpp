@@ -10,9 +10,9 @@
 #include "archiver_command_line.h"
 #include "blank_status.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 #include "toolkit/control_subclasses.h"
-#include "row_names.h"
 
 namespace kelvray {
 namespace {

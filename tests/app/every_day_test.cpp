@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "archiver_command_line.h"
-#include "clock_steps.h"
 #include "blank_status.h"
+#include "clock_steps.h"
 #include "main_window_fixture.h"
-#include "status_texts.h"
 #include "row_names.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {

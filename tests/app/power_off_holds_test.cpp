@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "main_window_fixture.h"
-#include "status_texts.h"
 #include "row_names.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {

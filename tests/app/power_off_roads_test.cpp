@@ -8,9 +8,9 @@
 
 #include "kelvray/platform/system_message.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 #include "toolkit/control_subclasses.h"
-#include "row_names.h"
 
 namespace kelvray {
 namespace {

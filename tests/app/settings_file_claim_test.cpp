@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "settings_file_claim.h"
 #include "row_names.h"
+#include "settings_file_claim.h"
 
 namespace kelvray {
 namespace {

@@ -8,8 +8,8 @@
 #include "blank_status.h"
 #include "kelvray/event_record.h"
 #include "main_window_fixture.h"
-#include "status_texts.h"
 #include "row_names.h"
+#include "status_texts.h"
 
 namespace kelvray {
 namespace {

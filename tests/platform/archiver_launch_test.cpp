@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "kelvray/platform/archiver_runs.h"
 #include "archiver_leftovers.h"
+#include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/archiver_search.h"
 #include "test_folders.h"
 #include "whole_file.h"

@@ -18,8 +18,8 @@
 
 #include "kelvray/destination_on_disk.h"
 #include "kelvray/platform/destination_drive.h"
-#include "test_folders.h"
 #include "row_names.h"
+#include "test_folders.h"
 
 namespace kelvray {
 namespace {

@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "kelvray/backup_command.h"
+#include "kelvray/drive_questions.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/drive_questions.h"
 #include "kelvray/platform/event_log.h"
+#include "kelvray/platform/message_filter.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
@@ -28,7 +29,6 @@
 #include "kelvray/platform/timers.h"
 #include "recording_event_log_calls.h"
 #include "recording_power_off_calls.h"
-#include "kelvray/platform/message_filter.h"
 
 namespace kelvray::test {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "unattended_test.h"
 #include "row_names.h"
+#include "unattended_test.h"
 
 namespace kelvray::e2e {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "settings_file_claim.h"
-#include "window_messages.h"
-#include "unattended_test.h"
 #include "row_names.h"
+#include "settings_file_claim.h"
+#include "unattended_test.h"
+#include "window_messages.h"
 
 // After windows.h, which it needs.
 #include <sddl.h>
