@@ -19,7 +19,7 @@
 #include "kelvray/backup_day.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/destination_drives.h"
+#include "kelvray/destination_on_disk.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"

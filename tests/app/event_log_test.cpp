@@ -8,10 +8,13 @@
 
 #include "kelvray/platform/system_message.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 // Each record as one line: its type as Event Viewer names it, its id and its text.
 std::vector<std::string> Lines(const test::RecordingEventLogCalls& calls) {
@@ -209,10 +212,6 @@ struct LogAnswer {
     bool reportsFail;
 };
 
-void PrintTo(const LogAnswer& row, std::ostream* os) {
-    *os << row.name;
-}
-
 const LogAnswer kLogAnswers[] = {
     {"Writes", false, false},
     {"RefusesEachReport", false, true},
@@ -249,7 +248,7 @@ TEST_P(RefusedLogTest, ChangesNothingOfTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LogAnswers, RefusedLogTest, ::testing::ValuesIn(kLogAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kelvray

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/backup_texts.h"
+#include "kelvray/destination_on_disk.h"
 #include "kelvray/platform/destination_drive.h"
+#include "row_names.h"
 #include "test_folders.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 constexpr std::uint64_t kMb = 1024 * 1024;
 constexpr std::uint64_t kGb = 1024 * kMb;
@@ -95,10 +98,6 @@ struct DriveTypeCase {
     bool missing;
 };
 
-void PrintTo(const DriveTypeCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 // Only a root that no volume answers for is missing; a drive that is there but not a fixed disk
 // (a USB stick, a mapped share, a disc) is there, and so is one whose type Windows cannot tell.
 const DriveTypeCase kDriveTypes[] = {
@@ -118,8 +117,7 @@ TEST_P(DriveTypeTest, OnlyNoRootDirMeansTheDriveIsNotThere) {
     EXPECT_EQ(calls.calls, std::vector<std::string>{"type Q:\\"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DriveTypeTest, ::testing::ValuesIn(kDriveTypes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, DriveTypeTest, ::testing::ValuesIn(kDriveTypes), test::RowName{});
 
 // Only the elevated half of a split token misses the user's mapped drives: an administrator with
 // UAC off, the built-in Administrator and a standard user have no split token (Default).
@@ -246,10 +244,6 @@ struct FailureTextCase {
     std::vector<std::string> calls;
 };
 
-void PrintTo(const FailureTextCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 const FailureTextCase kFailureTexts[] = {
     {"LastArchiveIsTheNewestStampBesideTheRoomLeft",
      "D:\\backup\\day20261215",
@@ -344,7 +338,7 @@ TEST_P(FailureTextTest, RoomOfTheDeepestFolderAndTheLastArchive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, FailureTextTest, ::testing::ValuesIn(kFailureTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 // The administrator's sentence only for a letter that the user mapped; another missing letter is
 // a disk's, and its room is not asked.

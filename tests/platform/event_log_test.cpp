@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window_fakes.h"
+#include "recording_event_log_calls.h"
 
 namespace kelvray {
 namespace {
