@@ -4,13 +4,13 @@
 #include "main_window.h"
 
 #include "control_factory.h"
-#include "toolkit/control_subclasses.h"
-#include "kelvray/platform/dpi.h"
 #include "kelvray/failure_text.h"
+#include "kelvray/platform/dpi.h"
+#include "kelvray/platform/message_filter.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_reader.h"
 #include "program_icon.h"
-#include "kelvray/platform/message_filter.h"
+#include "toolkit/control_subclasses.h"
 #include "window_messages.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "kelvray/schedule.h"
 #include "kelvray/number_text.h"
+#include "kelvray/schedule.h"
 #include "kelvray/time_text.h"
 
 namespace kelvray {
