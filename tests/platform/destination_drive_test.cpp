@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -422,6 +423,19 @@ TEST(WindowsDestinationDrives, UsersNetworkKeyMakesTheLetterMapped) {
     EXPECT_TRUE(drives.MappedByUser(unused));
     EXPECT_TRUE(drives.RootMissing(unused));
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, subkey.c_str()), ERROR_SUCCESS);
+}
+
+// The run under a zone of its own (platform_tests_daylight_zone: Wine takes the zone from TZ) is
+// one whose local time differs from universal time, in summer by its daylight saving too, so that
+// a file's time read as universal time shows in RealFolderTest's hour.
+TEST(TimeZoneOfTheRun, HasAnOffsetAndDaylightSavingWhereTheRunAsksForIt) {
+    if (!std::getenv("KELVRAY_EXPECT_DAYLIGHT_ZONE"))
+        GTEST_SKIP() << "only under a zone with daylight saving";
+    TIME_ZONE_INFORMATION zone{};
+    ASSERT_NE(GetTimeZoneInformation(&zone), TIME_ZONE_ID_INVALID) << GetLastError();
+    EXPECT_NE(zone.Bias, 0) << "no offset from universal time";
+    EXPECT_NE(zone.DaylightBias, 0) << "no daylight saving";
+    EXPECT_NE(zone.DaylightDate.wMonth, 0) << "no date on which daylight saving begins";
 }
 
 // A real folder with an archive of a known size and time, a folder named like an archive, and an
