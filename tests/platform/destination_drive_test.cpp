@@ -263,6 +263,28 @@ const FailureTextCase kFailureTexts[] = {
      std::string(kExitTwo) +
          ". D:\\backup\\ has 3.2 GB free; the last archive, day20261214.zip, is 4.1 GB.",
      {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
+    // Two files of one day, with ".zip" and without (from a destination typed with and without
+    // it): 7-Zip's own name, with ".zip", whichever Windows lists first.
+    {"OfOneDayTheZipListedFirst",
+     "D:\\backup\\day20261215",
+     {"D:\\backup\\"},
+     {{"D:\\backup\\", 2 * kGb}},
+     {{"D:\\backup\\day*",
+       {Found("day20261214.zip", 3 * kGb), Found("day20261214", 5 * kGb),
+        Found("day20261213.zip", 1 * kGb)}}},
+     std::string(kExitTwo) +
+         ". D:\\backup\\ has 2 GB free; the last archive, day20261214.zip, is 3 GB.",
+     {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
+    {"OfOneDayTheZipListedLast",
+     "D:\\backup\\day20261215",
+     {"D:\\backup\\"},
+     {{"D:\\backup\\", 2 * kGb}},
+     {{"D:\\backup\\day*",
+       {Found("day20261213.zip", 1 * kGb), Found("day20261214", 5 * kGb),
+        Found("DAY20261214.ZIP", 3 * kGb)}}},
+     std::string(kExitTwo) +
+         ". D:\\backup\\ has 2 GB free; the last archive, DAY20261214.ZIP, is 3 GB.",
+     {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
     // An archive of today that 7-Zip left from an earlier run is not an earlier one.
     {"TodaysOwnArchiveIsNoEarlierOne",
      "D:\\backup\\day20261215",
