@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ class ScriptedArchiver : public ArchiverRuns {
     }
     std::uint32_t Launch(const ArchiverCommand& command) override {
         commandLines.push_back(CommandLine(command));
+        if (!launchThrows.empty()) throw std::runtime_error(launchThrows);
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;
@@ -116,6 +118,7 @@ class ScriptedArchiver : public ArchiverRuns {
 
     std::vector<std::string> commandLines;
     std::uint32_t launchError = 0;
+    std::string launchThrows;  // a launch that fails by an exception with this text
 
   private:
     HWND window_ = nullptr;
