@@ -12,7 +12,8 @@ namespace kelvray {
 namespace {
 
 // The newest archive of the destination's series other than its own, by its stamp; of two files
-// of one day (with ".zip" and without), the first listed.
+// of one day (with ".zip" and without, from a destination typed both ways), the one with ".zip",
+// the name 7-Zip gives its archive: the same one however Windows orders the folder's listing.
 std::optional<ArchiveSize> LastArchive(std::string_view destination,
                                        const DestinationDrives& drives) {
     const std::optional<ArchiveSeries> series = ArchiveSeriesOf(destination);
@@ -21,7 +22,10 @@ std::optional<ArchiveSize> LastArchive(std::string_view destination,
     std::string lastStamp;
     for (const FoundFile& file : drives.FilesIn(series->folder, series->namePrefix)) {
         const std::optional<std::string> stamp = EarlierArchiveStamp(file.name, *series);
-        if (!stamp || *stamp < lastStamp || (last && *stamp == lastStamp)) continue;
+        if (!stamp || *stamp < lastStamp) continue;
+        // An archive's name is its series' prefix and stamp, with or without ".zip" after them:
+        // the longer of one day's two names is the one with it.
+        if (last && *stamp == lastStamp && file.name.size() <= last->name.size()) continue;
         lastStamp = *stamp;
         last = ArchiveSize{file.name, file.bytes};
     }

@@ -164,7 +164,8 @@ TEST_F(EventLogDayTest, ARefusedPowerOffIsRecordedOnceADayWithWindowsMessage) {
     expectedPowerOffs_ = 3;
 }
 
-// "Backup now" is recorded by its outcome: 7-Zip's exit code, or why it could not start.
+// "Backup now" is recorded by its outcome: 7-Zip's exit code, or why it could not start, also
+// where the launch failed by an exception.
 TEST_F(EventLogDayTest, BackupNowIsRecordedByItsOutcome) {
     const test::ReportCatcher reports;
     EndAt(ManualRun(), 0, 12, 1, 0);
@@ -172,6 +173,11 @@ TEST_F(EventLogDayTest, BackupNowIsRecordedByItsOutcome) {
     EndAt(ManualRun(), 1, 12, 3, 0);
     archiver_.launchError = ERROR_FILE_NOT_FOUND;
     ManualRun();
+    archiver_.launchError = 0;
+    archiver_.launchThrows = "Not enough memory for the archiver's command";
+    SetClock(12, 4, 0);
+    ManualRun();
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:04:00"));
     EXPECT_EQ(Records(),
               (std::vector<std::string>{
                   kStarted,
@@ -183,6 +189,7 @@ TEST_F(EventLogDayTest, BackupNowIsRecordedByItsOutcome) {
                   "program.",
                   "error 21 Backup now failed: The archiver 7z.exe could not be started: " +
                       WindowsMessage(ERROR_FILE_NOT_FOUND),
+                  "error 21 Backup now failed: Not enough memory for the archiver's command.",
               }));
     EXPECT_TRUE(reports.Texts().empty());
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -256,6 +257,28 @@ const FailureTextCase kFailureTexts[] = {
      std::string(kExitTwo) +
          ". D:\\backup\\ has 3.2 GB free; the last archive, day20261214.zip, is 4.1 GB.",
      {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
+    // Two files of one day, with ".zip" and without (from a destination typed with and without
+    // it): 7-Zip's own name, with ".zip", whichever Windows lists first.
+    {"OfOneDayTheZipListedFirst",
+     "D:\\backup\\day20261215",
+     {"D:\\backup\\"},
+     {{"D:\\backup\\", 2 * kGb}},
+     {{"D:\\backup\\day*",
+       {Found("day20261214.zip", 3 * kGb), Found("day20261214", 5 * kGb),
+        Found("day20261213.zip", 1 * kGb)}}},
+     std::string(kExitTwo) +
+         ". D:\\backup\\ has 2 GB free; the last archive, day20261214.zip, is 3 GB.",
+     {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
+    {"OfOneDayTheZipListedLast",
+     "D:\\backup\\day20261215",
+     {"D:\\backup\\"},
+     {{"D:\\backup\\", 2 * kGb}},
+     {{"D:\\backup\\day*",
+       {Found("day20261213.zip", 1 * kGb), Found("day20261214", 5 * kGb),
+        Found("DAY20261214.ZIP", 3 * kGb)}}},
+     std::string(kExitTwo) +
+         ". D:\\backup\\ has 2 GB free; the last archive, DAY20261214.ZIP, is 3 GB.",
+     {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
     // An archive of today that 7-Zip left from an earlier run is not an earlier one.
     {"TodaysOwnArchiveIsNoEarlierOne",
      "D:\\backup\\day20261215",
@@ -416,6 +439,19 @@ TEST(WindowsDestinationDrives, UsersNetworkKeyMakesTheLetterMapped) {
     EXPECT_TRUE(drives.MappedByUser(unused));
     EXPECT_TRUE(drives.RootMissing(unused));
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, subkey.c_str()), ERROR_SUCCESS);
+}
+
+// The run under a zone of its own (platform_tests_daylight_zone: Wine takes the zone from TZ) is
+// one whose local time differs from universal time, in summer by its daylight saving too, so that
+// a file's time read as universal time shows in RealFolderTest's hour.
+TEST(TimeZoneOfTheRun, HasAnOffsetAndDaylightSavingWhereTheRunAsksForIt) {
+    if (!std::getenv("KELVRAY_EXPECT_DAYLIGHT_ZONE"))
+        GTEST_SKIP() << "only under a zone with daylight saving";
+    TIME_ZONE_INFORMATION zone{};
+    ASSERT_NE(GetTimeZoneInformation(&zone), TIME_ZONE_ID_INVALID) << GetLastError();
+    EXPECT_NE(zone.Bias, 0) << "no offset from universal time";
+    EXPECT_NE(zone.DaylightBias, 0) << "no daylight saving";
+    EXPECT_NE(zone.DaylightDate.wMonth, 0) << "no date on which daylight saving begins";
 }
 
 // A real folder with an archive of a known size and time, a folder named like an archive, and an

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,7 @@ class ScriptedArchiver : public ArchiverRuns {
     }
     std::uint32_t Launch(const ArchiverCommand& command) override {
         commandLines.push_back(CommandLine(command));
+        if (!launchThrows.empty()) throw std::runtime_error(launchThrows);
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;
@@ -118,6 +120,7 @@ class ScriptedArchiver : public ArchiverRuns {
 
     std::vector<std::string> commandLines;
     std::uint32_t launchError = 0;
+    std::string launchThrows;  // a launch that fails by an exception with this text
 
   private:
     HWND window_ = nullptr;

@@ -12,30 +12,31 @@
 
 namespace kelvray::test {
 
-// The event log's calls, each record kept with its type, id and text as Windows would get them;
-// the source registers unless the test says it fails, and each report answers as the test sets.
+// The event log's calls, each record kept with its type, id, text and handle as Windows would get
+// them, and each handle given back; the source registers unless the test says it fails, and each
+// report answers as the test sets.
 class RecordingEventLogCalls : public EventLogCalls {
   public:
     struct Record {
         WORD type;
         DWORD id;
         std::string text;
+        HANDLE log;  // the handle the report was made with, whatever it is
     };
     HANDLE RegisterSource(const char* source) override {
         sources.emplace_back(source);
         return registerFails ? nullptr : Source();
     }
+    // Every call is kept, also one with a handle that no registration gave.
     bool Report(HANDLE log, WORD type, DWORD eventId, const char* text) override {
-        if (log == Source()) records.push_back({type, eventId, text});
+        records.push_back({type, eventId, text, log});
         return !reportsFail;
     }
-    void DeregisterSource(HANDLE log) override {
-        if (log == Source()) ++deregistrations;
-    }
+    void DeregisterSource(HANDLE log) override { deregistered.push_back(log); }
     static HANDLE Source() { return reinterpret_cast<HANDLE>(0xe7e); }
     std::vector<std::string> sources;
     std::vector<Record> records;
-    int deregistrations = 0;
+    std::vector<HANDLE> deregistered;  // the handles given back, in their order
     bool registerFails = false;
     bool reportsFail = false;
 };
