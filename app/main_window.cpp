@@ -111,36 +111,7 @@ SettingsValues MainWindow::FieldTexts() const {
     return values;
 }
 
-// The tables of messages and commands: one form of dispatch for each, with the checks' table
-// (kChecks) for the timers.
-
-const MainWindow::MessageRow MainWindow::kMessages[] = {
-    {WM_CREATE, &MainWindow::OnCreate},
-    {WM_DESTROY, &MainWindow::OnDestroy},
-    {WM_CLOSE, &MainWindow::OnClose},
-    {WM_QUERYENDSESSION, &MainWindow::OnQueryEndSession},
-    {WM_ENDSESSION, &MainWindow::OnEndSession},
-    {WM_TIMER, &MainWindow::OnTimer},
-    {WM_COMMAND, &MainWindow::OnCommand},
-    {WM_DRAWITEM, &MainWindow::OnDrawItem},
-    {WM_ACTIVATE, &MainWindow::OnActivate},
-    {WM_SYSCOMMAND, &MainWindow::OnSysCommand},
-    {WM_SIZE, &MainWindow::OnScroll<WM_SIZE>},
-    {WM_HSCROLL, &MainWindow::OnScroll<WM_HSCROLL>},
-    {WM_VSCROLL, &MainWindow::OnScroll<WM_VSCROLL>},
-    {WM_DPICHANGED, &MainWindow::OnDpiChanged},
-    {WM_POWERBROADCAST, &MainWindow::OnPowerBroadcast},
-    {kWmNotificationIcon, &MainWindow::OnNotificationIcon},
-    {kWmArchiverEnded, &MainWindow::OnArchiverEnded},
-    {kWmTaskbarRestarted, &MainWindow::OnTaskbarRestarted},
-};
-
-const MainWindow::CommandRow MainWindow::kCommands[] = {
-    {&MainControls::hideButton, BN_CLICKED, &MainWindow::OnHide},
-    {&MainControls::backupNowButton, BN_CLICKED, &MainWindow::OnBackupNow},
-    {&MainControls::shutdownTimeField, kNotifyDoubleClicked,
-     &MainWindow::OnShutdownTimeDoubleClick},
-};
+// The dispatch: the table of messages, that of commands, and the checks' table for the timers.
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     for (const MessageRow& row : kMessages) {
@@ -299,7 +270,7 @@ void MainWindow::Do(const SwitchOffEffect& effect) {
     timers_.SwitchOff(hwnd_, TimerOf(effect.check));
 }
 
-void MainWindow::Do(const DestinationEffect& effect) {
+void MainWindow::Do(const DestinationEffect& effect) const {
     SetWindowTextA(controls_.destinationField, effect.text.c_str());
 }
 

@@ -38,8 +38,10 @@
 #include "main_look.h"
 #include "notification_icon.h"
 #include "kelvray/platform/message_filter.h"
+#include "toolkit/control_subclasses.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/window_base.h"
+#include "window_messages.h"
 
 namespace kelvray {
 
@@ -128,7 +130,7 @@ class MainWindow : public WindowBase<MainWindow> {
     void Do(const PowerOffEffect& effect);
     void Do(const ExitEffect& effect);
     void Do(const SwitchOffEffect& effect);
-    void Do(const DestinationEffect& effect);
+    void Do(const DestinationEffect& effect) const;
     // A check's report, shown and its answer told to the day.
     void ShowCheckReport(Check check, const std::string& text);
 
@@ -147,48 +149,72 @@ class MainWindow : public WindowBase<MainWindow> {
         application_.Invoke(channel, [&] { (this->*handler)(arguments...); });
     }
 
-    // The messages, one table (kMessages in main_window.cpp): each handler answers the message,
+    // The messages, one table (kMessages): each handler answers the message,
     // or leaves it to DefWindowProc with nothing.
     using MessageHandler = std::optional<LRESULT> (MainWindow::*)(WPARAM, LPARAM);
     struct MessageRow {
         UINT message;
         MessageHandler handler;
     };
-    static const MessageRow kMessages[];
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    std::optional<LRESULT> OnCreate(WPARAM, LPARAM);
-    std::optional<LRESULT> OnDestroy(WPARAM, LPARAM);
-    std::optional<LRESULT> OnClose(WPARAM, LPARAM);
-    std::optional<LRESULT> OnQueryEndSession(WPARAM, LPARAM);
-    std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM);
-    std::optional<LRESULT> OnTimer(WPARAM id, LPARAM);
+    std::optional<LRESULT> OnCreate(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnDestroy(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnClose(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnQueryEndSession(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM /*unused*/);
+    std::optional<LRESULT> OnTimer(WPARAM id, LPARAM /*unused*/);
     std::optional<LRESULT> OnCommand(WPARAM wParam, LPARAM lParam);
-    std::optional<LRESULT> OnDrawItem(WPARAM, LPARAM item);
-    std::optional<LRESULT> OnActivate(WPARAM wParam, LPARAM);
-    std::optional<LRESULT> OnSysCommand(WPARAM wParam, LPARAM);
+    std::optional<LRESULT> OnDrawItem(WPARAM /*unused*/, LPARAM lParam);
+    std::optional<LRESULT> OnActivate(WPARAM wParam, LPARAM /*unused*/);
+    std::optional<LRESULT> OnSysCommand(WPARAM wParam, LPARAM /*unused*/);
     // WM_SIZE, WM_HSCROLL and WM_VSCROLL: the scroll area follows.
     template <UINT Message>
     std::optional<LRESULT> OnScroll(WPARAM wParam, LPARAM /*unused*/) {
         scrollArea_.Handle(Message, wParam);
         return 0;
     }
-    std::optional<LRESULT> OnDpiChanged(WPARAM wParam, LPARAM suggested);
-    std::optional<LRESULT> OnPowerBroadcast(WPARAM event, LPARAM);
+    std::optional<LRESULT> OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnPowerBroadcast(WPARAM event, LPARAM /*unused*/);
     // The program's own messages: the icon's clicks, an archiver's end, the restarted taskbar.
-    std::optional<LRESULT> OnNotificationIcon(WPARAM, LPARAM lParam);
-    std::optional<LRESULT> OnArchiverEnded(WPARAM runId, LPARAM);
-    std::optional<LRESULT> OnTaskbarRestarted(WPARAM, LPARAM);
+    std::optional<LRESULT> OnNotificationIcon(WPARAM /*unused*/, LPARAM lParam);
+    std::optional<LRESULT> OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
+    std::optional<LRESULT> OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/);
+    static constexpr MessageRow kMessages[] = {
+        {WM_CREATE, &MainWindow::OnCreate},
+        {WM_DESTROY, &MainWindow::OnDestroy},
+        {WM_CLOSE, &MainWindow::OnClose},
+        {WM_QUERYENDSESSION, &MainWindow::OnQueryEndSession},
+        {WM_ENDSESSION, &MainWindow::OnEndSession},
+        {WM_TIMER, &MainWindow::OnTimer},
+        {WM_COMMAND, &MainWindow::OnCommand},
+        {WM_DRAWITEM, &MainWindow::OnDrawItem},
+        {WM_ACTIVATE, &MainWindow::OnActivate},
+        {WM_SYSCOMMAND, &MainWindow::OnSysCommand},
+        {WM_SIZE, &MainWindow::OnScroll<WM_SIZE>},
+        {WM_HSCROLL, &MainWindow::OnScroll<WM_HSCROLL>},
+        {WM_VSCROLL, &MainWindow::OnScroll<WM_VSCROLL>},
+        {WM_DPICHANGED, &MainWindow::OnDpiChanged},
+        {WM_POWERBROADCAST, &MainWindow::OnPowerBroadcast},
+        {kWmNotificationIcon, &MainWindow::OnNotificationIcon},
+        {kWmArchiverEnded, &MainWindow::OnArchiverEnded},
+        {kWmTaskbarRestarted, &MainWindow::OnTaskbarRestarted},
+    };
     // The icon taken away as the window goes.
     void RemoveNotificationIcon();
 
-    // The commands, one table (kCommands in main_window.cpp): the control, its notification, the
+    // The commands, one table (kCommands): the control, its notification, the
     // handler.
     struct CommandRow {
         HWND MainControls::*control;
         WORD code;
         void (MainWindow::*handler)();
     };
-    static const CommandRow kCommands[];
+    static constexpr CommandRow kCommands[] = {
+        {&MainControls::hideButton, BN_CLICKED, &MainWindow::OnHide},
+        {&MainControls::backupNowButton, BN_CLICKED, &MainWindow::OnBackupNow},
+        {&MainControls::shutdownTimeField, kNotifyDoubleClicked,
+         &MainWindow::OnShutdownTimeDoubleClick},
+    };
 
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.

@@ -15,7 +15,7 @@
 namespace kelvray {
 
 Day::Day(const LocalDateTime& startedAt, std::chrono::milliseconds backupCheckInterval,
-         const RegionalFormats& formats, const DestinationDrives& drives, FieldLabels labels)
+         const RegionalFormats& formats, const DestinationDrives& drives, const FieldLabels& labels)
     : formats_(formats),
       drives_(drives),
       labels_(labels),

@@ -30,9 +30,9 @@ bool MatchesKeyword(std::string_view fieldText, std::string_view keyword) {
     return true;
 }
 
-TimeOfDay FieldTime::Time() const {
-    if (!time) throw TimeTextError(error);
-    return *time;
+TimeOfDay TimeOf(const FieldTime& field) {
+    if (!field.time) throw TimeTextError(field.error);
+    return *field.time;
 }
 
 FieldTime ReadFieldTime(std::string_view text, std::string_view keyword,
@@ -51,7 +51,7 @@ FieldTime ReadFieldTime(std::string_view text, std::string_view keyword,
 
 std::optional<TimeOfDay> BackupTimeOf(const FieldTime& backupTime) {
     if (backupTime.keyword) return std::nullopt;
-    return backupTime.Time();
+    return TimeOf(backupTime);
 }
 
 std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
@@ -76,8 +76,8 @@ ShutdownDecision DecideShutdownCheck(const FieldTime& shutdownTime,
                                      const FieldTime& notShutdownAfter, TimeOfDay now,
                                      bool backupPending) {
     if (shutdownTime.keyword) return ShutdownDecision::SwitchOff;
-    if (now <= shutdownTime.Time()) return ShutdownDecision::Wait;
-    if (now >= notShutdownAfter.Time()) return ShutdownDecision::Passed;
+    if (now <= TimeOf(shutdownTime)) return ShutdownDecision::Wait;
+    if (now >= TimeOf(notShutdownAfter)) return ShutdownDecision::Passed;
     // A forced power-off cannot be refused by the archiver, and would leave its archive broken;
     // a backup owed after a wake is what the PC was left on for, and a failure report that it
     // closed unread would leave nobody told. The next tick decides again.
@@ -96,7 +96,7 @@ ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
 ExitDecision DecideExitCheck(const FieldTime& exitTime, TimeOfDay now, bool backupPending) {
     if (exitTime.blank) return ExitDecision::Wait;
     // The time was read from the text as it stands: a tab beside the time makes it invalid.
-    if (now < exitTime.Time()) return ExitDecision::Wait;
+    if (now < TimeOf(exitTime)) return ExitDecision::Wait;
     // Ended first, the program would leave the owed backup unmade, a running one unreported, or
     // the report of a failed one closed unread.
     if (backupPending) return ExitDecision::Wait;

@@ -93,7 +93,7 @@ class Day {
     // Started at `startedAt`; the backup check ticks every `backupCheckInterval`. `formats` and
     // `drives` are read at each event, and outlive the day.
     Day(const LocalDateTime& startedAt, std::chrono::milliseconds backupCheckInterval,
-        const RegionalFormats& formats, const DestinationDrives& drives, FieldLabels labels);
+        const RegionalFormats& formats, const DestinationDrives& drives, const FieldLabels& labels);
 
     // The settings loaded at `now`: the backup's day begins with line 1 as the destination's
     // base; returns the destination field's first text, the base with today's stamp.

@@ -26,9 +26,9 @@ struct FieldTime {
     bool blank = false;    // nothing but blanks and control characters
     std::optional<TimeOfDay> time;
     std::string error;  // the TimeTextError's message where the text is not a time
-    // The time; throws TimeTextError where the text is not one.
-    TimeOfDay Time() const;
 };
+// The field's time; throws TimeTextError where the text is not one.
+TimeOfDay TimeOf(const FieldTime& field);
 // Reads `text` under `formats`; `keyword` is the field's keyword, or empty for a field without.
 FieldTime ReadFieldTime(std::string_view text, std::string_view keyword,
                         const RegionalFormats& formats);
