@@ -4,10 +4,11 @@
 #include "main_window.h"
 
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <iterator>
 #include <string>
-#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "control_factory.h"
@@ -157,7 +158,7 @@ void MainWindow::TickCheck(Check check) {
     try {
         Apply(day_.Tick(check, at, FieldTexts()));
     } catch (const std::exception& failure) {
-        if (day_.ReportOpened(check)) ShowCheckReport(check, failure.what());
+        if (day_.ReportOpened(check)) Apply(ShowCheckReport(check, failure.what()));
     }
 }
 
@@ -204,10 +205,17 @@ void MainWindow::FollowRuns() {
 // The day's effects.
 
 void MainWindow::Apply(const Effects& effects) {
-    for (const Effect& effect : effects) std::visit([this](const auto& each) { Do(each); }, effect);
+    // Depth first: what an effect gives comes before the effects after it.
+    std::deque<Effect> pending(effects.begin(), effects.end());
+    while (!pending.empty()) {
+        const Effect effect = std::move(pending.front());
+        pending.pop_front();
+        const Effects next = std::visit([this](const auto& each) { return Do(each); }, effect);
+        pending.insert(pending.begin(), next.begin(), next.end());
+    }
 }
 
-void MainWindow::Do(const LaunchEffect& effect) {
+Effects MainWindow::Do(const LaunchEffect& effect) {
     const bool now = effect.origin == RunOrigin::BackupNow;
     const BackupRuns::Origin origin =
         now ? BackupRuns::Origin::BackupNow : BackupRuns::Origin::BackupCheck;
@@ -218,60 +226,60 @@ void MainWindow::Do(const LaunchEffect& effect) {
         // "Backup now" shows what escaped the launch as a failed launch; the backup check
         // reports it on its channel.
         if (!now) throw;
-        Apply(day_.LaunchFailed(effect.origin, ReadNow(), failure.what()));
-        return;
+        return day_.LaunchFailed(effect.origin, ReadNow(), failure.what());
     }
-    if (launched) {
-        Apply(day_.RunStarted(effect.origin, runs_.Started().back(), effect.command));
-    } else {
-        Apply(day_.LaunchFailed(effect.origin, ReadNow(), runs_.LaunchFailureText()));
-    }
+    if (launched) return day_.RunStarted(effect.origin, runs_.Started().back(), effect.command);
+    return day_.LaunchFailed(effect.origin, ReadNow(), runs_.LaunchFailureText());
 }
 
-void MainWindow::Do(const RecordEffect& effect) {
+Effects MainWindow::Do(const RecordEffect& effect) {
     services_.events.Record(effect.kind, effect.detail);
+    return {};
 }
 
-void MainWindow::Do(const StatusEffect& effect) {
+Effects MainWindow::Do(const StatusEffect& effect) {
     look_.SetStatus(controls_.statusLine,
                     effect.colour == StatusColour::Green ? MainWindowLook::StatusColour::Green
                                                          : MainWindowLook::StatusColour::Red,
                     effect.text);
+    return {};
 }
 
-void MainWindow::Do(const TipEffect& effect) {
+Effects MainWindow::Do(const TipEffect& effect) {
     notificationIcon_.SetTip(NotificationTipText(application_.Title(), effect.status));
+    return {};
 }
 
-void MainWindow::Do(const ReportEffect& effect) {
-    if (effect.channel) {
-        ShowCheckReport(*effect.channel, effect.text);
-    } else {
-        application_.ShowFailure(ReportChannel::General, effect.text);
-    }
+Effects MainWindow::Do(const ReportEffect& effect) {
+    if (effect.channel) return ShowCheckReport(*effect.channel, effect.text);
+    application_.ShowFailure(ReportChannel::General, effect.text);
+    return {};
 }
 
-void MainWindow::ShowCheckReport(Check check, const std::string& text) {
+Effects MainWindow::ShowCheckReport(Check check, const std::string& text) {
     application_.ShowFailure(ChannelOf(check), text);
-    Apply(day_.ReportAnswered(check, ReadNow()));
+    return day_.ReportAnswered(check, ReadNow());
 }
 
-void MainWindow::Do(const PowerOffEffect& effect) {
+Effects MainWindow::Do(const PowerOffEffect& effect) {
     const std::uint32_t refusal = services_.powerOff.PowerOffComputer();
-    Apply(day_.PowerOffAnswered(effect.road, refusal,
-                                refusal != 0 ? SystemErrorMessage(refusal) : std::string()));
+    return day_.PowerOffAnswered(effect.road, refusal,
+                                 refusal != 0 ? SystemErrorMessage(refusal) : std::string());
 }
 
-void MainWindow::Do(const ExitEffect& /*effect*/) {
+Effects MainWindow::Do(const ExitEffect& /*effect*/) {
     application_.Terminate();
+    return {};
 }
 
-void MainWindow::Do(const SwitchOffEffect& effect) {
+Effects MainWindow::Do(const SwitchOffEffect& effect) {
     timers_.SwitchOff(hwnd_, TimerOf(effect.check));
+    return {};
 }
 
-void MainWindow::Do(const DestinationEffect& effect) const {
+Effects MainWindow::Do(const DestinationEffect& effect) const {
     SetWindowTextA(controls_.destinationField, effect.text.c_str());
+    return {};
 }
 
 // The window's own messages.

@@ -119,20 +119,21 @@ class MainWindow : public WindowBase<MainWindow> {
     // The end of a run, as the window takes it (posted, or found at a tick).
     void TakeEndedRun(std::uint32_t runId);
 
-    // The day's effects, carried out in their order; a report waits for the user, and its answer
-    // is told to the day before the effects after it.
+    // The day's effects, carried out in their order; what an effect's outcome gives the day
+    // (a launch's, a power-off's, a report's answer) is carried out before the effects after it.
+    // A report waits for the user inside its effect.
     void Apply(const Effects& effects);
-    void Do(const LaunchEffect& effect);
-    void Do(const RecordEffect& effect);
-    void Do(const StatusEffect& effect);
-    void Do(const TipEffect& effect);
-    void Do(const ReportEffect& effect);
-    void Do(const PowerOffEffect& effect);
-    void Do(const ExitEffect& effect);
-    void Do(const SwitchOffEffect& effect);
-    void Do(const DestinationEffect& effect) const;
-    // A check's report, shown and its answer told to the day.
-    void ShowCheckReport(Check check, const std::string& text);
+    Effects Do(const LaunchEffect& effect);
+    Effects Do(const RecordEffect& effect);
+    Effects Do(const StatusEffect& effect);
+    Effects Do(const TipEffect& effect);
+    Effects Do(const ReportEffect& effect);
+    Effects Do(const PowerOffEffect& effect);
+    Effects Do(const ExitEffect& effect);
+    Effects Do(const SwitchOffEffect& effect);
+    Effects Do(const DestinationEffect& effect) const;
+    // A check's report shown; the day's answer to its closing.
+    Effects ShowCheckReport(Check check, const std::string& text);
 
     // What the day reads at an event: the clock now, and whether an archiver runs.
     Reading ReadNow() const { return {services_.clock.Now(), runs_.AnyRunning()}; }

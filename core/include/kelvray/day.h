@@ -41,16 +41,16 @@ enum class PowerOffRoad { Scheduled, ByHand };
 
 // The effects, each a plain value.
 struct LaunchEffect {  // start 7-Zip with this command; tell the day RunStarted or LaunchFailed
-    RunOrigin origin;
+    RunOrigin origin = RunOrigin::BackupNow;
     ArchiverCommand command;
 };
 struct RecordEffect {  // a record in the event log
-    EventKind kind;
+    EventKind kind = EventKind::Started;
     std::string detail;
 };
 struct StatusEffect {  // the status line's text and colour
     std::string text;
-    StatusColour colour;
+    StatusColour colour = StatusColour::Green;
 };
 struct TipEffect {  // the notification icon's tip: the title, then this (NotificationTipText)
     std::string status;
@@ -60,11 +60,11 @@ struct ReportEffect {  // the failure report; on the check's channel, or the gen
     std::string text;  // tell the day ReportAnswered once a check's report is answered
 };
 struct PowerOffEffect {  // ask Windows to power off; tell the day PowerOffAnswered
-    PowerOffRoad road;
+    PowerOffRoad road = PowerOffRoad::Scheduled;
 };
 struct ExitEffect {};
 struct SwitchOffEffect {  // the check's timer off for the rest of the run
-    Check check;
+    Check check = Check::Shutdown;
 };
 struct DestinationEffect {  // the destination field's new text
     std::string text;
@@ -163,7 +163,7 @@ class Day {
     bool BackupPending(const Reading& at, const FieldTime& backupTime) const;
     bool ReportIsOpen(Check channel) const;
     // A failure of the backup check: recorded with the report's text, and reported on the
-    // check's channel, since nobody may be watching the window.
+    // check's channel, since nobody may be watching the window; whether the report opened.
     bool ReportBackupCheckFailure(EventKind kind, const std::string& report, Effects& effects);
     // The report on a check's channel, unless that check's report is open.
     bool Report(Check channel, std::string text, Effects& effects);
