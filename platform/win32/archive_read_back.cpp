@@ -1,0 +1,123 @@
+// The archive's file as Windows opens, flushes and reads it, and the read-back on a thread of its
+// own, waited for within a bound.
+#include <windows.h>
+
+#include "kelvray/platform/archive_read_back.h"
+#include "kelvray/platform/system_message.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace kelvray {
+
+std::uint32_t WindowsArchiveFileCalls::Open(const std::string& path, bool forWriting) {
+    file_.reset();
+    const DWORD access = GENERIC_READ | (forWriting ? GENERIC_WRITE : 0);
+    HANDLE file =
+        ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ::GetLastError();
+    file_.reset(file);
+    return 0;
+}
+
+std::uint32_t WindowsArchiveFileCalls::Flush() {
+    return ::FlushFileBuffers(file_.get()) ? 0 : ::GetLastError();
+}
+
+std::uint32_t WindowsArchiveFileCalls::Size(std::uint64_t& bytes) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file_.get(), &size)) return ::GetLastError();
+    bytes = static_cast<std::uint64_t>(size.QuadPart);
+    return 0;
+}
+
+std::uint32_t WindowsArchiveFileCalls::ReadAt(std::uint64_t offset, void* into,
+                                              std::size_t length) {
+    auto* out = static_cast<char*>(into);
+    while (length > 0) {
+        // On a handle opened without FILE_FLAG_OVERLAPPED the read is synchronous and starts at
+        // the OVERLAPPED's offset, whatever the file pointer.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(length, 1 << 20));
+        DWORD got = 0;
+        if (!::ReadFile(file_.get(), out, wanted, &got, &at)) return ::GetLastError();
+        if (got == 0) return ERROR_HANDLE_EOF;
+        out += got;
+        offset += got;
+        length -= got;
+    }
+    return 0;
+}
+
+std::string WindowsArchiveFileCalls::Message(std::uint32_t code) const {
+    return SystemErrorMessage(code);
+}
+
+namespace {
+
+// The calls of a read-back that its caller stopped waiting for: each call after the stop is
+// refused, so that a read cancelled between two calls does not start the next.
+class StoppableCalls final : public ArchiveFileCalls {
+  public:
+    explicit StoppableCalls(std::unique_ptr<ArchiveFileCalls> calls) : calls_(std::move(calls)) {}
+    void Stop() { stopped_ = true; }
+
+    std::uint32_t Open(const std::string& path, bool forWriting) override {
+        return stopped_ ? ERROR_OPERATION_ABORTED : calls_->Open(path, forWriting);
+    }
+    std::uint32_t Flush() override { return stopped_ ? ERROR_OPERATION_ABORTED : calls_->Flush(); }
+    std::uint32_t Size(std::uint64_t& bytes) override {
+        return stopped_ ? ERROR_OPERATION_ABORTED : calls_->Size(bytes);
+    }
+    std::uint32_t ReadAt(std::uint64_t offset, void* into, std::size_t length) override {
+        return stopped_ ? ERROR_OPERATION_ABORTED : calls_->ReadAt(offset, into, length);
+    }
+    void Close() override { calls_->Close(); }
+    std::string Message(std::uint32_t code) const override { return calls_->Message(code); }
+
+  private:
+    std::unique_ptr<ArchiveFileCalls> calls_;
+    std::atomic<bool> stopped_{false};
+};
+
+// What the read-back's thread owns with its caller: whichever of the two is last lets it go.
+struct ReadBackWork {
+    ReadBackWork(std::string readPath, std::unique_ptr<ArchiveFileCalls> readCalls)
+        : path(std::move(readPath)), calls(std::move(readCalls)) {}
+    std::string path;
+    StoppableCalls calls;
+    ArchiveVerdict verdict;
+};
+
+DWORD WINAPI RunReadBack(void* context) {
+    const std::unique_ptr<std::shared_ptr<ReadBackWork>> work(
+        static_cast<std::shared_ptr<ReadBackWork>*>(context));
+    (*work)->verdict = ReadBackArchive((*work)->path, (*work)->calls);
+    return 0;
+}
+
+}  // namespace
+
+ArchiveVerdict ReadBackArchiveWithin(const std::string& path, std::chrono::milliseconds bound,
+                                     std::unique_ptr<ArchiveFileCalls> calls) {
+    auto work = std::make_shared<ReadBackWork>(path, std::move(calls));
+    auto context = std::make_unique<std::shared_ptr<ReadBackWork>>(work);
+    const HandleHolder thread(::CreateThread(nullptr, 0, &RunReadBack, context.get(), 0, nullptr));
+    // Without a thread of its own (the system is out of resources) the read is made here.
+    if (!thread) return ReadBackArchive(path, work->calls);
+    context.release();  // the thread's now
+    const auto wait = static_cast<DWORD>(std::min<std::chrono::milliseconds::rep>(
+        std::max<std::chrono::milliseconds::rep>(bound.count(), 0), INFINITE - 1));
+    if (::WaitForSingleObject(thread.get(), wait) == WAIT_OBJECT_0) return std::move(work->verdict);
+    work->calls.Stop();
+    ::CancelSynchronousIo(thread.get());
+    ArchiveVerdict verdict;
+    verdict.state = ArchiveState::NoAnswer;
+    return verdict;
+}
+
+}  // namespace kelvray
