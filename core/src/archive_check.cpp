@@ -316,9 +316,13 @@ class Checker {
         }
         const std::uint8_t madeOn = header[5];
         const std::uint32_t attributes = U32(header + 38);
-        constexpr std::uint8_t kDos = 0, kUnix = 3, kNtfs = 10, kVfat = 14;
+        constexpr std::uint8_t kDos = 0;
+        constexpr std::uint8_t kUnix = 3;
+        constexpr std::uint8_t kNtfs = 10;
+        constexpr std::uint8_t kVfat = 14;
         constexpr std::uint32_t kDirectoryAttribute = 0x10;
-        constexpr std::uint32_t kUnixTypeMask = 0170000, kUnixDirectory = 0040000;
+        constexpr std::uint32_t kUnixTypeMask = 0170000;
+        constexpr std::uint32_t kUnixDirectory = 0040000;
         if (madeOn == kDos || madeOn == kNtfs || madeOn == kVfat)
             return (attributes & kDirectoryAttribute) != 0;
         if (madeOn == kUnix) return (attributes >> 16 & kUnixTypeMask) == kUnixDirectory;
@@ -328,7 +332,7 @@ class Checker {
     // The last 65,557 bytes (the whole file where it is smaller), which hold the end record
     // with any comment, or what a cut left of the records before it.
     bool ReadTail() {
-        const std::size_t length =
+        const auto length =
             static_cast<std::size_t>(std::min<std::uint64_t>(size_, kEndSearchBytes));
         tailStart_ = size_ - length;
         tail_.resize(length);

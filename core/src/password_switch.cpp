@@ -15,7 +15,8 @@ std::string MaskPasswordSwitches(std::string_view commandLine) {
         at = word.end;
         // 7-Zip's switches are read without regard to case, and no other one begins with p; the
         // quotation marks do not count, so that "-psecret" and -p"my secret" are both the switch.
-        const std::string_view opening = std::string_view(word.text).substr(0, 2);
+        const std::string_view text = word.text;
+        const std::string_view opening = text.substr(0, 2);
         if (opening == "-p" || opening == "-P") {
             masked.append("-p***");
         } else {

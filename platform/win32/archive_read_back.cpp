@@ -86,17 +86,15 @@ class StoppableCalls final : public ArchiveFileCalls {
 
 // What the read-back's thread owns with its caller: whichever of the two is last lets it go.
 struct ReadBackWork {
-    ReadBackWork(std::string readPath, std::unique_ptr<ArchiveFileCalls> readCalls)
-        : path(std::move(readPath)), calls(std::move(readCalls)) {}
     std::string path;
-    StoppableCalls calls;
+    std::unique_ptr<StoppableCalls> calls;
     ArchiveVerdict verdict;
 };
 
 DWORD WINAPI RunReadBack(void* context) {
     const std::unique_ptr<std::shared_ptr<ReadBackWork>> work(
         static_cast<std::shared_ptr<ReadBackWork>*>(context));
-    (*work)->verdict = ReadBackArchive((*work)->path, (*work)->calls);
+    (*work)->verdict = ReadBackArchive((*work)->path, *(*work)->calls);
     return 0;
 }
 
@@ -104,16 +102,21 @@ DWORD WINAPI RunReadBack(void* context) {
 
 ArchiveVerdict ReadBackArchiveWithin(const std::string& path, std::chrono::milliseconds bound,
                                      std::unique_ptr<ArchiveFileCalls> calls) {
-    auto work = std::make_shared<ReadBackWork>(path, std::move(calls));
-    auto context = std::make_unique<std::shared_ptr<ReadBackWork>>(work);
-    const HandleHolder thread(::CreateThread(nullptr, 0, &RunReadBack, context.get(), 0, nullptr));
-    // Without a thread of its own (the system is out of resources) the read is made here.
-    if (!thread) return ReadBackArchive(path, work->calls);
-    context.release();  // the thread's now
+    auto work = std::make_shared<ReadBackWork>();
+    work->path = path;
+    work->calls = std::make_unique<StoppableCalls>(std::move(calls));
+    // The thread's share of the work, which RunReadBack lets go as it ends.
+    auto* context = new std::shared_ptr<ReadBackWork>(work);
+    const HandleHolder thread(::CreateThread(nullptr, 0, &RunReadBack, context, 0, nullptr));
+    if (!thread) {
+        // Without a thread of its own (the system is out of resources) the read is made here.
+        delete context;
+        return ReadBackArchive(path, *work->calls);
+    }
     const auto wait = static_cast<DWORD>(std::min<std::chrono::milliseconds::rep>(
         std::max<std::chrono::milliseconds::rep>(bound.count(), 0), INFINITE - 1));
     if (::WaitForSingleObject(thread.get(), wait) == WAIT_OBJECT_0) return std::move(work->verdict);
-    work->calls.Stop();
+    work->calls->Stop();
     ::CancelSynchronousIo(thread.get());
     ArchiveVerdict verdict;
     verdict.state = ArchiveState::NoAnswer;
