@@ -10,21 +10,17 @@
 
 #include "confirm_dialog.h"
 #include "kelvray/function_ref.h"
+#include "kelvray/platform/message_filter.h"
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/win32_handles.h"
 #include "kelvray/regional_formats.h"
-#include "kelvray/platform/message_filter.h"
+#include "report_channel.h"
 #include "toolkit/window_base.h"
 
 namespace kelvray {
 
 // A handler called at once by Invoke.
 using HandlerCall = FunctionRef<void()>;
-
-// Who reports a failure: General, or a channel of a periodic check's own, which its row of
-// checks gives it. A check's channel keeps at most one failure report open at a time: while its
-// report waits for the user, further failures of that check are not shown again.
-enum class ReportChannel : unsigned { General = 0 };
 
 class Application : public WindowBase<Application>, public ModalLoopHost {
   public:

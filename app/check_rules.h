@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "application.h"
+#include "report_channel.h"
 
 namespace kelvray {
 

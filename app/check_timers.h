@@ -1,5 +1,6 @@
 // The main window's check timers, one for each row of its table of checks: each set when the
-// window is made, and each switched off by its own check for the rest of the run.
+// window is made and killed when it goes. A check may switch its own timer off for the rest of
+// the run (the shutdown check does, for "NO SHUTDOWN"); the others run as long as the window.
 #pragma once
 
 #include <windows.h>
@@ -7,8 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "kelvray/platform/timers.h"
 #include "check_rules.h"
+#include "kelvray/platform/timers.h"
 
 namespace kelvray {
 

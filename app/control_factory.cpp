@@ -6,10 +6,10 @@
 #include <iterator>
 #include <vector>
 
-#include "toolkit/control_subclasses.h"
 #include "kelvray/platform/dpi.h"
 #include "kelvray/platform/win32_handles.h"
 #include "main_layout.h"
+#include "toolkit/control_subclasses.h"
 
 namespace kelvray {
 namespace {

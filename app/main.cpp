@@ -8,18 +8,18 @@
 
 #include "application.h"
 #include "control_ids.h"
-#include "main_window.h"
-#include "kelvray/settings_values.h"
+#include "kelvray/failure_text.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
 #include "kelvray/platform/destination_drive.h"
 #include "kelvray/platform/event_log.h"
 #include "kelvray/platform/notification_icon_shell.h"
+#include "kelvray/platform/power_off.h"
 #include "kelvray/platform/regional_settings.h"
-#include "kelvray/failure_text.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/timers.h"
-#include "kelvray/platform/power_off.h"
+#include "kelvray/settings_values.h"
+#include "main_window.h"
 #include "settings_file_claim.h"
 
 namespace {

@@ -1,22 +1,25 @@
-// The main window: its creation, the settings' load, the small handlers and the wiring of every
-// handler to the window's messages; its backups are in main_window_backup.cpp, its power-off in
-// main_window_power_off.cpp.
+// The main window: its creation, the settings' load, and the wiring: the tables of messages,
+// commands and checks, each handler turning its message into an event of the day, and the day's
+// effects carried out with the window's services.
 #include "main_window.h"
 
-#include "control_factory.h"
-#include "toolkit/control_subclasses.h"
-#include "kelvray/platform/dpi.h"
-#include "kelvray/failure_text.h"
-#include "kelvray/schedule.h"
-#include "kelvray/settings_reader.h"
-#include "program_icon.h"
-#include "kelvray/platform/message_filter.h"
-#include "window_messages.h"
-
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <variant>
+
+#include "control_factory.h"
+#include "kelvray/failure_text.h"
+#include "kelvray/platform/dpi.h"
+#include "kelvray/platform/message_filter.h"
+#include "kelvray/platform/system_message.h"
+#include "kelvray/settings_reader.h"
+#include "program_icon.h"
+#include "toolkit/control_subclasses.h"
+#include "window_messages.h"
 
 namespace kelvray {
 namespace {
@@ -51,7 +54,8 @@ MainWindow::MainWindow(Application& application, const MainServices& services)
       services_(services),
       timers_(services.timers, kChecks),
       runs_(services.archiver, services.session),
-      day_(services.clock.Now(), std::string(), kBackupCheckInterval),
+      day_(services.clock.Now(), kBackupCheckInterval, application.Formats(), services.drives,
+           {LayoutText(kIdSourceLabel), LayoutText(kIdDestinationLabel)}),
       notificationIcon_(services.shell, kNotificationIconId, kWmNotificationIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()) {
@@ -88,12 +92,11 @@ void MainWindow::LoadSettings() try {
     const LocalDateTime today = services_.clock.Now();
     const LoadedSettings loaded = services_.settings.Load();
     const SettingsValues& values = loaded.values;
-    day_ = BackupDay(today, values.destinationBase, kBackupCheckInterval);
+    const std::string& destination = day_.Begin(today, values.destinationBase);
     for (const ValueField& each : kFieldOfEachValue) {
         // The destination's base gets today's date stamp.
-        const std::string& text = each.value == &SettingsValues::destinationBase
-                                      ? day_.Destination()
-                                      : values.*each.value;
+        const std::string& text =
+            each.value == &SettingsValues::destinationBase ? destination : values.*each.value;
         SetWindowTextA(controls_.*each.field, text.c_str());
     }
     if (loaded.closeError != 0) throw InOutError(loaded.closeError);
@@ -102,8 +105,61 @@ void MainWindow::LoadSettings() try {
     throw;
 }
 
-void MainWindow::RemoveNotificationIcon() {
-    notificationIcon_.Delete();
+SettingsValues MainWindow::FieldTexts() const {
+    SettingsValues values;
+    for (const ValueField& each : kFieldOfEachValue)
+        values.*each.value = WindowText(controls_.*each.field);
+    return values;
+}
+
+// The dispatch: the table of messages, that of commands, and the checks' table for the timers.
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    for (const MessageRow& row : kMessages) {
+        if (row.message != message) continue;
+        if (const std::optional<LRESULT> result = (this->*row.handler)(wParam, lParam))
+            return *result;
+        break;
+    }
+    return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+std::optional<LRESULT> MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    auto* const control = reinterpret_cast<HWND>(lParam);
+    for (const CommandRow& command : kCommands) {
+        if (control && control == controls_.*command.control && HIWORD(wParam) == command.code)
+            Dispatch(ReportChannel::General, command.handler);
+    }
+    return 0;
+}
+
+// The timers: a tick of a check's timer is the day's tick of that check.
+std::optional<LRESULT> MainWindow::OnTimer(WPARAM id, LPARAM /*unused*/) {
+    // A tick of a timer that its check switched off (one posted before) is ignored.
+    for (const CheckRow& check : kChecks) {
+        if (check.timer == id && timers_.IsRunning(id)) Dispatch(check.channel, check.handler);
+    }
+    // A run whose end went unannounced still lets the guard go at the next tick, and the
+    // power-off that waits for it; an end still on its way is taken first, so that the outcome is
+    // shown and recorded before the power-off.
+    FollowRuns();
+    if (day_.PowerOffWaitsForRun()) {
+        for (const std::uint32_t run : runs_.Started())
+            Dispatch(ReportChannel::General, &MainWindow::TakeEndedRun, run);
+        application_.Invoke(ReportChannel::General, [this] { Apply(day_.AfterTick(ReadNow())); });
+    }
+    return 0;
+}
+
+// The checks: the clock read once, the fields' texts read once, and the day decides; a failure
+// that escapes the effects is reported on the check's channel and holds as the day's own do.
+void MainWindow::TickCheck(Check check) {
+    const Reading at{services_.clock.Now(), runs_.AnyRunning()};
+    try {
+        Apply(day_.Tick(check, at, FieldTexts()));
+    } catch (const std::exception& failure) {
+        if (day_.ReportOpened(check)) Apply(ShowCheckReport(check, failure.what()));
+    }
 }
 
 void MainWindow::OnHide() {
@@ -113,28 +169,137 @@ void MainWindow::OnHide() {
     }
 }
 
-void MainWindow::OnExitCheck() {
-    if (DecideExitCheck(WindowText(controls_.exitTimeField), TickTime(), BackupPending(),
-                        application_.Formats()) == ExitDecision::Close) {
-        services_.events.Record(EventKind::ExitAtExitTime);
-        application_.Terminate();
+void MainWindow::OnBackupNow() {
+    if (application_.Confirm("To process backup") != ConfirmAnswer::Yes) return;
+    Apply(day_.BackupNow(ReadNow(), WindowText(controls_.destinationField),
+                         WindowText(controls_.sourceField)));
+    FollowRuns();
+}
+
+void MainWindow::OnShutdownTimeDoubleClick() {
+    if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
+    Apply(day_.DoubleClickYes(ReadNow()));
+}
+
+std::optional<LRESULT> MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
+    Dispatch(ReportChannel::General, &MainWindow::TakeEndedRun, static_cast<std::uint32_t>(runId));
+    return 0;
+}
+
+void MainWindow::TakeEndedRun(std::uint32_t runId) {
+    const std::optional<BackupRuns::End> end = runs_.TakeEndedRun(runId);
+    FollowRuns();
+    if (!end) return;
+    const RunOrigin origin = end->origin == BackupRuns::Origin::BackupNow ? RunOrigin::BackupNow
+                                                                          : RunOrigin::BackupCheck;
+    Apply(day_.RunEnded(origin, runId, end->exitCode, ReadNow(),
+                        WindowText(controls_.destinationField)));
+}
+
+void MainWindow::FollowRuns() {
+    runs_.FollowRuns();
+    // One archiver at a time: two writing one archive make one of them fail.
+    EnableWindow(controls_.backupNowButton, !runs_.AnyRunning());
+}
+
+// The day's effects.
+
+void MainWindow::Apply(const Effects& effects) {
+    // Depth first: what an effect gives comes before the effects after it.
+    std::deque<Effect> pending(effects.begin(), effects.end());
+    while (!pending.empty()) {
+        const Effect effect = std::move(pending.front());
+        pending.pop_front();
+        const Effects next = std::visit([this](const auto& each) { return Do(each); }, effect);
+        pending.insert(pending.begin(), next.begin(), next.end());
     }
 }
 
-void MainWindow::OnNotificationIcon(WPARAM /*wParam*/, LPARAM lParam) {
-    if (lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) application_.ShowMainWindow();
+Effects MainWindow::Do(const LaunchEffect& effect) {
+    const bool now = effect.origin == RunOrigin::BackupNow;
+    const BackupRuns::Origin origin =
+        now ? BackupRuns::Origin::BackupNow : BackupRuns::Origin::BackupCheck;
+    bool launched = false;
+    try {
+        launched = runs_.Launch(origin, effect.command);
+    } catch (const std::exception& failure) {
+        // "Backup now" shows what escaped the launch as a failed launch; the backup check
+        // reports it on its channel.
+        if (!now) throw;
+        return day_.LaunchFailed(effect.origin, ReadNow(), failure.what());
+    }
+    if (launched) return day_.RunStarted(effect.origin, runs_.Started().back(), effect.command);
+    return day_.LaunchFailed(effect.origin, ReadNow(), runs_.LaunchFailureText());
 }
 
-void MainWindow::OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/) {
+Effects MainWindow::Do(const RecordEffect& effect) {
+    services_.events.Record(effect.kind, effect.detail);
+    return {};
+}
+
+Effects MainWindow::Do(const StatusEffect& effect) {
+    look_.SetStatus(controls_.statusLine,
+                    effect.colour == StatusColour::Green ? MainWindowLook::StatusColour::Green
+                                                         : MainWindowLook::StatusColour::Red,
+                    effect.text);
+    return {};
+}
+
+Effects MainWindow::Do(const TipEffect& effect) {
+    notificationIcon_.SetTip(NotificationTipText(application_.Title(), effect.status));
+    return {};
+}
+
+Effects MainWindow::Do(const ReportEffect& effect) {
+    if (effect.channel) return ShowCheckReport(*effect.channel, effect.text);
+    application_.ShowFailure(ReportChannel::General, effect.text);
+    return {};
+}
+
+Effects MainWindow::ShowCheckReport(Check check, const std::string& text) {
+    application_.ShowFailure(ChannelOf(check), text);
+    return day_.ReportAnswered(check, ReadNow());
+}
+
+Effects MainWindow::Do(const PowerOffEffect& effect) {
+    const std::uint32_t refusal = services_.powerOff.PowerOffComputer();
+    return day_.PowerOffAnswered(effect.road, refusal,
+                                 refusal != 0 ? SystemErrorMessage(refusal) : std::string());
+}
+
+Effects MainWindow::Do(const ExitEffect& /*effect*/) {
+    application_.Terminate();
+    return {};
+}
+
+Effects MainWindow::Do(const SwitchOffEffect& effect) {
+    timers_.SwitchOff(hwnd_, TimerOf(effect.check));
+    return {};
+}
+
+Effects MainWindow::Do(const DestinationEffect& effect) const {
+    SetWindowTextA(controls_.destinationField, effect.text.c_str());
+    return {};
+}
+
+// The window's own messages.
+
+std::optional<LRESULT> MainWindow::OnNotificationIcon(WPARAM /*wParam*/, LPARAM lParam) {
+    if (lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) application_.ShowMainWindow();
+    return 0;
+}
+
+std::optional<LRESULT> MainWindow::OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/) {
     // A restarted taskbar has lost the icon: it comes back with the same record and its tip.
     notificationIcon_.AddAgain();
+    return 0;
 }
 
-TimeOfDay MainWindow::TimeOfDayNow() const {
-    return CurrentTimeOfDay(services_.clock.Now());
+void MainWindow::RemoveNotificationIcon() {
+    notificationIcon_.Delete();
 }
 
-LRESULT MainWindow::OnCreate() {
+std::optional<LRESULT> MainWindow::OnCreate(WPARAM /*unused*/, LPARAM /*unused*/) {
     dpi_ = WindowDpi(hwnd_);
     scrollArea_.Attach(hwnd_);
     runs_.Attach(hwnd_, kWmArchiverEnded);
@@ -151,59 +316,38 @@ LRESULT MainWindow::OnCreate() {
     return 0;
 }
 
-void MainWindow::OnDestroy() {
+std::optional<LRESULT> MainWindow::OnDestroy(WPARAM /*unused*/, LPARAM /*unused*/) {
     Dispatch(ReportChannel::General, &MainWindow::RemoveNotificationIcon);
     timers_.Stop(hwnd_);
     runs_.Release();
+    return 0;
 }
 
-void MainWindow::OnTimer(UINT_PTR id) {
-    tickClock_ = services_.clock.Now();
-    // Every tick first looks at the date: a PC that sleeps or stays on lives through it.
-    if (timers_.IsRunning(id)) RenewDay();
-    // A tick of a timer that its check switched off (one posted before) is ignored.
-    for (const CheckRow& check : kChecks) {
-        if (check.timer == id && timers_.IsRunning(id)) Dispatch(check.channel, check.handler);
-    }
-    // A run whose end went unannounced still lets the guard go at the next tick, and the
-    // power-off that waits for it; an end still on its way is taken first, so that the outcome is
-    // shown and recorded before the power-off.
-    FollowRuns();
-    if (powerOffWaitsForBackup_) {
-        for (const std::uint32_t run : runs_.Started())
-            Dispatch(ReportChannel::General, &MainWindow::OnArchiverEnded, WPARAM{run}, LPARAM{0});
-        Dispatch(ReportChannel::General, &MainWindow::PowerOffAfterBackup);
-    }
+std::optional<LRESULT> MainWindow::OnClose(WPARAM /*unused*/, LPARAM /*unused*/) {
+    application_.Terminate();
+    return 0;
 }
 
-void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
-    struct Command {
-        HWND control;
-        WORD code;
-        ReportChannel channel;
-        void (MainWindow::*handler)();
-    };
-    const Command commands[] = {
-        {controls_.hideButton, BN_CLICKED, ReportChannel::General, &MainWindow::OnHide},
-        {controls_.backupNowButton, BN_CLICKED, ReportChannel::General, &MainWindow::OnBackupNow},
-        {controls_.shutdownTimeField, kNotifyDoubleClicked, ReportChannel::General,
-         &MainWindow::OnShutdownTimeDoubleClick}};
-    auto* const control = reinterpret_cast<HWND>(lParam);
-    for (const Command& command : commands) {
-        if (control && control == command.control && HIWORD(wParam) == command.code)
-            Dispatch(command.channel, command.handler);
-    }
+std::optional<LRESULT> MainWindow::OnQueryEndSession(WPARAM /*unused*/, LPARAM /*unused*/) {
+    return MayEndSession() ? TRUE : FALSE;
 }
 
-void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) const {
+std::optional<LRESULT> MainWindow::OnEndSession(WPARAM wParam, LPARAM /*unused*/) {
+    if (wParam) application_.Terminate();
+    return 0;
+}
+
+std::optional<LRESULT> MainWindow::OnDrawItem(WPARAM /*unused*/, LPARAM lParam) {
+    const DRAWITEMSTRUCT& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     if (item.hwndItem == controls_.statusLine) {
         look_.DrawStatusLine(item, WindowText(controls_.statusLine));
     } else if (item.hwndItem == controls_.picture) {
         look_.DrawPicture(item);
     }
+    return TRUE;
 }
 
-void MainWindow::OnActivate(WPARAM wParam) {
+std::optional<LRESULT> MainWindow::OnActivate(WPARAM wParam, LPARAM /*unused*/) {
     if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
@@ -211,86 +355,30 @@ void MainWindow::OnActivate(WPARAM wParam) {
         // The field that had the focus gets it back; backupTimeField at the first activation.
         SetFocus(lastFocus_ && IsWindow(lastFocus_) ? lastFocus_ : controls_.backupTimeField);
     }
+    return 0;
 }
 
-bool MainWindow::OnSysCommand(WPARAM wParam) {
+std::optional<LRESULT> MainWindow::OnSysCommand(WPARAM wParam, LPARAM /*unused*/) {
     // Minimising sends the whole program to its taskbar button; the window is not maximised.
     const UINT command = SystemCommand(wParam);
     if (command == SC_MINIMIZE) application_.Minimize();
-    return command == SC_MINIMIZE || command == SC_MAXIMIZE;
+    if (command == SC_MINIMIZE || command == SC_MAXIMIZE) return 0;
+    return std::nullopt;
 }
 
-void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
-    dpi_ = dpi;
-    MoveToNewDpi(hwnd_, dpi_, suggested, look_, scrollArea_);
+std::optional<LRESULT> MainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    dpi_ = HIWORD(wParam);
+    MoveToNewDpi(hwnd_, dpi_, *reinterpret_cast<const RECT*>(lParam), look_, scrollArea_);
+    return 0;
 }
 
-void MainWindow::OnPowerBroadcast(WPARAM event) {
+std::optional<LRESULT> MainWindow::OnPowerBroadcast(WPARAM event, LPARAM /*unused*/) {
     // Not every laptop tells a desktop program; the backup check finds the wake from its own
     // clock then, a tick later. The suspend adds nothing: the sleep begins after the last tick.
     // Told directly and through the application window, the wake counts once.
     if (event == PBT_APMRESUMEAUTOMATIC || event == PBT_APMRESUMESUSPEND)
-        day_.MarkWake(services_.clock.Now());
-}
-
-LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    // The program's own messages, each a handler of its own.
-    struct Handled {
-        UINT message;
-        ReportChannel channel;
-        void (MainWindow::*handler)(WPARAM, LPARAM);
-    };
-    static constexpr Handled kHandled[] = {
-        {kWmNotificationIcon, ReportChannel::General, &MainWindow::OnNotificationIcon},
-        {kWmArchiverEnded, ReportChannel::General, &MainWindow::OnArchiverEnded},
-        {kWmTaskbarRestarted, ReportChannel::General, &MainWindow::OnTaskbarRestarted}};
-    for (const Handled& handled : kHandled) {
-        if (handled.message != message) continue;
-        Dispatch(handled.channel, handled.handler, wParam, lParam);
-        return 0;
-    }
-    switch (message) {
-        case WM_CREATE:
-            return OnCreate();
-        case WM_DESTROY:
-            OnDestroy();
-            return 0;
-        case WM_CLOSE:
-            application_.Terminate();
-            return 0;
-        case WM_QUERYENDSESSION:
-            return MayEndSession() ? TRUE : FALSE;
-        case WM_ENDSESSION:
-            if (wParam) application_.Terminate();
-            return 0;
-        case WM_TIMER:
-            OnTimer(wParam);
-            return 0;
-        case WM_COMMAND:
-            OnCommand(wParam, lParam);
-            return 0;
-        case WM_DRAWITEM:
-            OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_ACTIVATE:
-            OnActivate(wParam);
-            return 0;
-        case WM_SYSCOMMAND:
-            if (OnSysCommand(wParam)) return 0;
-            break;
-        case WM_SIZE:
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            scrollArea_.Handle(message, wParam);
-            return 0;
-        case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-            return 0;
-        case WM_POWERBROADCAST:
-            OnPowerBroadcast(wParam);
-            return TRUE;
-    }
-    return DefWindowProcA(hwnd_, message, wParam, lParam);
+        day_.Wake(services_.clock.Now());
+    return TRUE;
 }
 
 }  // namespace kelvray

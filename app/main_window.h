@@ -1,8 +1,9 @@
 // The main window (class MainWindow, window class "TMain"): the six fields (the exit time's
 // hidden), the two buttons, the status line, the picture, the table of periodic checks with their
-// timers, and the notification icon, with the handlers that join the rules of core/ to what
-// platform/ does: the wiring and the small handlers in main_window.cpp, the backups' road in
-// main_window_backup.cpp, the power-off's in main_window_power_off.cpp.
+// timers, and the notification icon. Its handlers turn the window's messages into the events of
+// the day (core's Day, which holds the day's state and rules) and carry out the day's effects
+// with the window's services; the window keeps only what a window has: its controls, its look,
+// its icon, its DPI and its focus.
 #pragma once
 
 #include <windows.h>
@@ -15,32 +16,29 @@
 #include <vector>
 
 #include "application.h"
-#include "kelvray/backup_texts.h"
-#include "kelvray/backup_day.h"
-#include "kelvray/platform/archiver_runs.h"
-#include "kelvray/platform/clock.h"
-#include "kelvray/destination_drives.h"
-#include "kelvray/platform/dpi.h"
-#include "kelvray/platform/event_log.h"
-#include "kelvray/platform/notification_icon_shell.h"
-#include "kelvray/platform/power_off.h"
-#include "kelvray/platform/session_guard.h"
-#include "kelvray/platform/settings_loader.h"
-#include "kelvray/platform/win32_handles.h"
-#include "kelvray/platform/timers.h"
-#include "kelvray/power_off_text.h"
 #include "backup_runs.h"
 #include "check_timers.h"
 #include "control_factory.h"
 #include "control_ids.h"
+#include "kelvray/day.h"
+#include "kelvray/platform/archiver_runs.h"
+#include "kelvray/platform/clock.h"
+#include "kelvray/platform/dpi.h"
+#include "kelvray/platform/event_log.h"
+#include "kelvray/platform/message_filter.h"
+#include "kelvray/platform/notification_icon_shell.h"
+#include "kelvray/platform/power_off.h"
+#include "kelvray/platform/session_guard.h"
+#include "kelvray/platform/settings_loader.h"
+#include "kelvray/platform/timers.h"
 #include "kelvray/schedule.h"
-#include "check_rules.h"
 #include "main_layout.h"
 #include "main_look.h"
 #include "notification_icon.h"
-#include "kelvray/platform/message_filter.h"
+#include "toolkit/control_subclasses.h"
 #include "toolkit/scroll_area.h"
 #include "toolkit/window_base.h"
+#include "window_messages.h"
 
 namespace kelvray {
 
@@ -59,10 +57,10 @@ struct MainServices {
 };
 
 class MainWindow : public WindowBase<MainWindow> {
-    // The periodic checks, each at its timer's tick (a row of kChecks).
-    void OnShutdownCheck();
-    void OnBackupCheck();
-    void OnExitCheck();
+    // The periodic checks, each at its timer's tick (a row of kChecks): the day's check of it.
+    void OnShutdownCheck() { TickCheck(Check::Shutdown); }
+    void OnBackupCheck() { TickCheck(Check::Backup); }
+    void OnExitCheck() { TickCheck(Check::Exit); }
 
   public:
     // Creates the window with its controls and timers, then runs LoadSettings; a failure there
@@ -77,6 +75,7 @@ class MainWindow : public WindowBase<MainWindow> {
 
     // The periodic checks, a row each, in the order their timers are set. The timer identifiers
     // are what other programs post WM_TIMER with; each check reports on a channel of its own.
+    // The one place where the report channels are named.
     static constexpr CheckRow kChecks[] = {
         {kShutdownCheckTimer, std::chrono::minutes{5}, ReportChannel{1},
          &MainWindow::OnShutdownCheck},
@@ -91,12 +90,15 @@ class MainWindow : public WindowBase<MainWindow> {
   private:
     friend class WindowBase<MainWindow>;
 
-    // The shutdown check reports a power-off that Windows refused on its own channel.
-    static constexpr ReportChannel kShutdownCheckChannel =
-        CheckOfTimer(kChecks, kShutdownCheckTimer).channel;
-    // The backup check also reports what goes wrong with the run it started, on its own channel.
-    static constexpr ReportChannel kBackupCheckChannel =
-        CheckOfTimer(kChecks, kBackupCheckTimer).channel;
+    // The timer of each of the day's checks, in the order of Check.
+    static constexpr unsigned kTimerOfCheck[] = {kShutdownCheckTimer, kBackupCheckTimer,
+                                                 kExitCheckTimer};
+    static constexpr unsigned TimerOf(Check check) {
+        return kTimerOfCheck[static_cast<unsigned>(check)];
+    }
+    static constexpr ReportChannel ChannelOf(Check check) {
+        return CheckOfTimer(kChecks, TimerOf(check)).channel;
+    }
     // The backup check's interval: a wake shows as a tick that comes later than two of them.
     static constexpr std::chrono::milliseconds kBackupCheckInterval =
         CheckOfTimer(kChecks, kBackupCheckTimer).interval;
@@ -109,12 +111,34 @@ class MainWindow : public WindowBase<MainWindow> {
     void OnBackupNow();
     void OnShutdownTimeDoubleClick();
 
-    // The program's own messages: the icon's clicks, an archiver's end, the restarted taskbar.
-    void OnNotificationIcon(WPARAM wParam, LPARAM lParam);
-    void OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
-    void OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/);
-    // The icon taken away as the window goes.
-    void RemoveNotificationIcon();
+    // A check's tick: the clock read once and the fields' texts, given to the day.
+    void TickCheck(Check check);
+    // The end of a run, as the window takes it (posted, or found at a tick).
+    void TakeEndedRun(std::uint32_t runId);
+
+    // The day's effects, carried out in their order; what an effect's outcome gives the day
+    // (a launch's, a power-off's, a report's answer) is carried out before the effects after it.
+    // A report waits for the user inside its effect.
+    void Apply(const Effects& effects);
+    Effects Do(const LaunchEffect& effect);
+    Effects Do(const RecordEffect& effect);
+    Effects Do(const StatusEffect& effect);
+    Effects Do(const TipEffect& effect);
+    Effects Do(const ReportEffect& effect);
+    Effects Do(const PowerOffEffect& effect);
+    Effects Do(const ExitEffect& effect);
+    Effects Do(const SwitchOffEffect& effect);
+    Effects Do(const DestinationEffect& effect) const;
+    // A check's report shown; the day's answer to its closing.
+    Effects ShowCheckReport(Check check, const std::string& text);
+
+    // What the day reads at an event: the clock now, and whether an archiver runs.
+    Reading ReadNow() const { return {services_.clock.Now(), runs_.AnyRunning()}; }
+    // The six fields' texts as they stand, in the settings file's terms.
+    SettingsValues FieldTexts() const;
+    std::string TipText() const {
+        return NotificationTipText(application_.Title(), day_.TipStatus());
+    }
 
     // Calls a handler; what escapes it is reported on `channel`.
     template <typename... Arguments>
@@ -123,71 +147,82 @@ class MainWindow : public WindowBase<MainWindow> {
         application_.Invoke(channel, [&] { (this->*handler)(arguments...); });
     }
 
-    // Messages, each a call from HandleMessage.
+    // The messages, one table (kMessages): each handler answers the message,
+    // or leaves it to DefWindowProc with nothing.
+    using MessageHandler = std::optional<LRESULT> (MainWindow::*)(WPARAM, LPARAM);
+    struct MessageRow {
+        UINT message;
+        MessageHandler handler;
+    };
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-    LRESULT OnCreate();
-    void OnDestroy();
-    void OnTimer(UINT_PTR id);
-    void OnCommand(WPARAM wParam, LPARAM lParam);
-    void OnDrawItem(const DRAWITEMSTRUCT& item) const;
-    void OnActivate(WPARAM wParam);
-    bool OnSysCommand(WPARAM wParam);
-    void OnDpiChanged(int dpi, const RECT& suggested);
-    void OnPowerBroadcast(WPARAM event);
+    std::optional<LRESULT> OnCreate(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnDestroy(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnClose(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnQueryEndSession(WPARAM /*unused*/, LPARAM /*unused*/);
+    std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM /*unused*/);
+    std::optional<LRESULT> OnTimer(WPARAM id, LPARAM /*unused*/);
+    std::optional<LRESULT> OnCommand(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnDrawItem(WPARAM /*unused*/, LPARAM lParam);
+    std::optional<LRESULT> OnActivate(WPARAM wParam, LPARAM /*unused*/);
+    std::optional<LRESULT> OnSysCommand(WPARAM wParam, LPARAM /*unused*/);
+    // WM_SIZE, WM_HSCROLL and WM_VSCROLL: the scroll area follows.
+    template <UINT Message>
+    std::optional<LRESULT> OnScroll(WPARAM wParam, LPARAM /*unused*/) {
+        scrollArea_.Handle(Message, wParam);
+        return 0;
+    }
+    std::optional<LRESULT> OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnPowerBroadcast(WPARAM event, LPARAM /*unused*/);
+    // The program's own messages: the icon's clicks, an archiver's end, the restarted taskbar.
+    std::optional<LRESULT> OnNotificationIcon(WPARAM /*unused*/, LPARAM lParam);
+    std::optional<LRESULT> OnArchiverEnded(WPARAM runId, LPARAM /*unused*/);
+    std::optional<LRESULT> OnTaskbarRestarted(WPARAM /*unused*/, LPARAM /*unused*/);
+    static constexpr MessageRow kMessages[] = {
+        {WM_CREATE, &MainWindow::OnCreate},
+        {WM_DESTROY, &MainWindow::OnDestroy},
+        {WM_CLOSE, &MainWindow::OnClose},
+        {WM_QUERYENDSESSION, &MainWindow::OnQueryEndSession},
+        {WM_ENDSESSION, &MainWindow::OnEndSession},
+        {WM_TIMER, &MainWindow::OnTimer},
+        {WM_COMMAND, &MainWindow::OnCommand},
+        {WM_DRAWITEM, &MainWindow::OnDrawItem},
+        {WM_ACTIVATE, &MainWindow::OnActivate},
+        {WM_SYSCOMMAND, &MainWindow::OnSysCommand},
+        {WM_SIZE, &MainWindow::OnScroll<WM_SIZE>},
+        {WM_HSCROLL, &MainWindow::OnScroll<WM_HSCROLL>},
+        {WM_VSCROLL, &MainWindow::OnScroll<WM_VSCROLL>},
+        {WM_DPICHANGED, &MainWindow::OnDpiChanged},
+        {WM_POWERBROADCAST, &MainWindow::OnPowerBroadcast},
+        {kWmNotificationIcon, &MainWindow::OnNotificationIcon},
+        {kWmArchiverEnded, &MainWindow::OnArchiverEnded},
+        {kWmTaskbarRestarted, &MainWindow::OnTaskbarRestarted},
+    };
+    // The icon taken away as the window goes.
+    void RemoveNotificationIcon();
+
+    // The commands, one table (kCommands): the control, its notification, the
+    // handler.
+    struct CommandRow {
+        HWND MainControls::*control;
+        WORD code;
+        void (MainWindow::*handler)();
+    };
+    static constexpr CommandRow kCommands[] = {
+        {&MainControls::hideButton, BN_CLICKED, &MainWindow::OnHide},
+        {&MainControls::backupNowButton, BN_CLICKED, &MainWindow::OnBackupNow},
+        {&MainControls::shutdownTimeField, kNotifyDoubleClicked,
+         &MainWindow::OnShutdownTimeDoubleClick},
+    };
+
     // A session may end unless an archiver that the program started still runs: cut off, it
     // would leave a broken archive behind.
     bool MayEndSession() {
         FollowRuns();
         return !runs_.AnyRunning();
     }
-
-    // The power-off's road, in main_window_power_off.cpp with OnShutdownCheck and
-    // OnShutdownTimeDoubleClick.
-
-    // A scheduled power-off that Windows refused (`refusal` its error, 0 when it accepted): said
-    // once a day, in the event log, the shutdown check's report and the icon's tip.
-    void ReportRefusedPowerOff(std::uint32_t refusal);
-    // The shutdown check held the power-off for the backup until the not-shutdown-after time
-    // passed (or the day ended): the day goes without one, which the record says once.
-    void FollowPowerOffHold(ShutdownDecision decision, const std::string& notShutdownAfter);
-    void RecordNoPowerOffToday();
-    // The double-click's power-off asked of Windows; a refusal is said at once.
-    void PowerOffByHand();
-    // The double-click's power-off that waits for the running backup: asked for once no run goes
-    // on and no report of the backup check waits for the user, whom the power-off would not let
-    // read it.
-    void PowerOffAfterBackup();
-
-    // The backups' road, in main_window_backup.cpp with OnBackupCheck, OnBackupNow and
-    // OnArchiverEnded.
-
-    // A failure of the backup check: recorded in the event log with the report's text, and
-    // reported on the check's channel, since nobody may be watching the window.
-    void ReportBackupCheckFailure(EventKind kind, const std::string& report);
-    // The status line, and the icon's tip that follows it.
-    void SetStatus(BackupStatus status, TimeOfDay time);
-    void ShowStatus(std::string text, MainWindowLook::StatusColour colour);
-    std::string TipText() const {
-        return NotificationTipText(application_.Title(), powerOffRefusedToday_
-                                                             ? PowerOffRefusedTipStatus(status_)
-                                                             : status_);
-    }
-    // At the date change: the destination's stamp renewed, the backup check on again, and the
-    // status line cleared unless the power-off waits for a run.
-    void RenewDay();
-    // The day's backup still to come after a wake, an archiver of the program's own still
-    // running, or the backup check's failure report waiting for the user: the power-off and the
-    // exit wait for it.
-    bool BackupPending() const;
     // The session guard and "Backup now" follow whether an archiver runs.
     void FollowRuns();
-    static std::vector<std::string_view> EmptyFieldLabels(const std::string& source,
-                                                          const std::string& destination);
 
-    // The clock and the DPI, as the handlers read them.
-    TimeOfDay TimeOfDayNow() const;
-    // The time of day of the clock as the current check's tick read it.
-    TimeOfDay TickTime() const { return CurrentTimeOfDay(tickClock_); }
     int Scale(int value) const { return ScaleForDpi(value, dpi_); }
 
     Application& application_;
@@ -195,19 +230,8 @@ class MainWindow : public WindowBase<MainWindow> {
     const MainServices services_;
     CheckTimers timers_;
     BackupRuns runs_;
-    BackupDay day_;
-    // The clock read once at each check's tick: the date renewal and the check decide on the
-    // same reading, also when the tick straddles midnight.
-    LocalDateTime tickClock_;
-    // The status line's text; empty until a backup, a missed window or a power-off that waits for
-    // the run.
-    std::string status_;
-    bool powerOffRefusedToday_ = false;  // the shutdown check's power-off refused and said today
-    // The not-shutdown-after time of the last tick today that held the power-off for the backup,
-    // until a power-off is asked for or the day is said to go without one.
-    std::optional<TimeOfDay> powerOffHeldUntil_;
-    bool noPowerOffSaidToday_ = false;
-    bool powerOffWaitsForBackup_ = false;  // "Yes" to the double-click came while 7-Zip ran
+    // The day's state and rules.
+    Day day_;
     NotificationIcon notificationIcon_;
     MainWindowLook look_;
     ScrollArea scrollArea_{nullptr};

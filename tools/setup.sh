@@ -39,6 +39,14 @@ kelvray_install_build_tools() {
         i686-w64-mingw32-windres:binutils-mingw-w64-i686
 }
 
+# What makes and reads the Windows Installer packages of the release (tools/package/make_msi):
+# wixl builds them, msitools' msibuild and msiinfo set and read their tables, and libfaketime
+# holds wixl's clock at the commit's time.
+kelvray_install_package_tools() {
+    kelvray_need_packages wixl:wixl msibuild:msitools msiinfo:msitools \
+        /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1:libfaketime
+}
+
 # wine64 only: Debian's 32-bit Wine needs i386 multiarch and breaks the wine command here.
 # fonts-wine (only recommended by wine) holds Marlett and Tahoma, without which the caption
 # buttons are drawn as letters. libfaketime moves the clock under Wine for the wake test.
@@ -116,6 +124,7 @@ kelvray_wine_prefix() {
         fi
     fi
     kelvray_no_crash_debugger "$prefix" "$wine" || return 1
+    kelvray_app_tests_unmanaged "$prefix" "$wine" || return 1
     # Debian's Wine 8 looks for its own fonts (fonts-wine: Marlett for the caption buttons, MS
     # Sans Serif, Tahoma) beside its data folder, not in /usr/share/wine/fonts where the package
     # puts them; the prefix's Fonts folder is read. Copied, not linked: the 32-bit Wine runs in
@@ -126,6 +135,37 @@ kelvray_wine_prefix() {
         cp "$font" "$prefix/drive_c/windows/Fonts/" || return 1
     done
     return 0
+}
+
+# `wine reg add KEY ARGUMENT...` in the prefix, tried up to five times: Wine may fail to start a
+# program while another prefix keeps the machine busy ("ShellExecuteEx failed: Internal error").
+# Each failure is named, with Wine's words.
+kelvray_wine_reg_add() {
+    local prefix=$1 wine=$2 attempt output=""
+    shift 2
+    for attempt in 1 2 3 4 5; do
+        output=$(WINEPREFIX=$prefix "$wine" reg add "$@" /f 2>&1) && return 0
+        echo "warning: reg add $1 failed in $prefix (attempt $attempt of 5): $output" >&2
+        sleep 1
+    done
+    echo "error: reg add $1 failed in $prefix five times" >&2
+    return 1
+}
+
+# The in-process app tests check the program's own handling of its windows, not a window
+# manager's. On a display without one, Wine waits about 2 s for a manager to confirm each managed
+# window hidden, which made that suite take minutes: app_tests.exe's windows are left to Wine
+# itself (unmanaged). Wine's X11 driver reads the value as it loads, before any code of the test
+# program runs, so it is set with the prefix, once; a marker file says it was. The programs that
+# the other suites start keep Wine's usual managed windows.
+kelvray_app_tests_unmanaged() {
+    local prefix=$1 wine=$2
+    [[ -f $prefix/.kelvray-app-tests-unmanaged ]] && return 0
+    kelvray_wine_reg_add "$prefix" "$wine" 'HKCU\Software\Wine\AppDefaults\app_tests.exe\X11 Driver' \
+        /v Managed /d N || return 1
+    # The registry is written when the prefix's Wine server (the one beside `wine`) ends.
+    WINEPREFIX=$prefix "${wine%wine}wineserver" -w
+    touch "$prefix/.kelvray-app-tests-unmanaged"
 }
 
 # A program that crashes in the prefix ends at once, as on a Windows without a debugger: Wine
@@ -140,8 +180,8 @@ kelvray_no_crash_debugger() {
     for view in 64 32; do
         # The 32-bit Wine has no 64-bit registry view.
         if [[ $view == 64 ]] && ! grep -q '^#arch=win64' "$prefix/system.reg"; then continue; fi
-        WINEPREFIX=$prefix "$wine" reg add "$key" /v Debugger /t REG_SZ /d "" /f /reg:$view >/dev/null 2>&1 &&
-            WINEPREFIX=$prefix "$wine" reg add "$key" /v Auto /t REG_SZ /d 1 /f /reg:$view >/dev/null 2>&1 ||
+        kelvray_wine_reg_add "$prefix" "$wine" "$key" /v Debugger /t REG_SZ /d "" /reg:$view &&
+            kelvray_wine_reg_add "$prefix" "$wine" "$key" /v Auto /t REG_SZ /d 1 /reg:$view ||
             { echo "error: could not switch off the crash debugger in $prefix" >&2; return 1; }
     done
     # The registry is written when the prefix's Wine server (the one beside `wine`) ends.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "kelvray/platform/system_message.h"
+#include "kelvray/platform/win32_handles.h"
 
 namespace kelvray {
 
@@ -90,11 +91,10 @@ class WindowBase {
     // derived part is gone already: a window that must see its own destruction (WM_DESTROY)
     // destroys it in its own destructor first.
     ~WindowBase() {
-        if (!hwnd_) return;
-        HWND window = hwnd_;
+        if (!window_) return;
         hwnd_ = nullptr;
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        DestroyWindow(window);
+        SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+        window_.reset();
     }
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam,
@@ -104,6 +104,7 @@ class WindowBase {
             auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
             self = static_cast<Derived*>(create->lpCreateParams);
             self->hwnd_ = hwnd;
+            self->window_.reset(hwnd);
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         } else {
             // WM_GETMINMAXINFO comes before WM_NCCREATE, when nothing is stored yet.
@@ -114,6 +115,7 @@ class WindowBase {
         if (message == WM_NCDESTROY) {
             SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
             self->hwnd_ = nullptr;
+            self->window_.release();  // gone already: nothing to destroy
         }
         return result;
     }
@@ -121,6 +123,11 @@ class WindowBase {
     // Set by the window procedure on WM_NCCREATE and cleared on WM_NCDESTROY; the derived
     // window reads it throughout.
     HWND hwnd_ = nullptr;  // NOLINT(misc-non-private-member-variables-in-classes)
+
+  private:
+    // The window this object owns, from WM_NCCREATE until WM_NCDESTROY; it is destroyed with
+    // the object when it is still there.
+    WindowHolder window_;
 };
 
 }  // namespace kelvray

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "kelvray/schedule.h"
 #include "kelvray/number_text.h"
+#include "kelvray/schedule.h"
 #include "kelvray/time_text.h"
 
 namespace kelvray {
@@ -80,6 +80,13 @@ std::optional<BackupDay::Renewal> BackupDay::Renew(const LocalDateTime& now,
 BackupCheckOutcome BackupDay::Check(std::string_view backupTimeText, std::string_view source,
                                     std::string_view destination, const LocalDateTime& now,
                                     bool archiverRunning, const RegionalFormats& formats) {
+    return Check(ReadFieldTime(backupTimeText, kManualKeyword, formats), source, destination, now,
+                 archiverRunning);
+}
+
+BackupCheckOutcome BackupDay::Check(const FieldTime& backupTimeField, std::string_view source,
+                                    std::string_view destination, const LocalDateTime& now,
+                                    bool archiverRunning) {
     const std::int64_t moment = MomentOf(now);
     const std::int64_t previousTick = previousTick_;
     previousTick_ = moment;
@@ -88,7 +95,7 @@ BackupCheckOutcome BackupDay::Check(std::string_view backupTimeText, std::string
     if (late && !(wake_ && *wake_ > previousTick)) wake_ = moment;
 
     if (!checkOn_) return {};
-    const std::optional<TimeOfDay> backupTime = BackupTimeOf(backupTimeText, formats);
+    const std::optional<TimeOfDay> backupTime = BackupTimeOf(backupTimeField);
     if (!backupTime) {
         checkOn_ = false;
         return {};
@@ -154,14 +161,14 @@ void BackupDay::MarkWake(const LocalDateTime& at) {
 
 bool BackupDay::Owes(std::string_view backupTimeText, const LocalDateTime& now,
                      const RegionalFormats& formats) const {
+    return Owes(ReadFieldTime(backupTimeText, kManualKeyword, formats), now);
+}
+
+bool BackupDay::Owes(const FieldTime& backupTimeField, const LocalDateTime& now) const {
     if (!checkOn_ || LaunchedOn(date_)) return false;
-    std::optional<TimeOfDay> backupTime;
-    try {
-        backupTime = BackupTimeOf(backupTimeText, formats);
-    } catch (const TimeTextError&) {
-        return false;
-    }
-    if (!backupTime) return false;
+    // "MANUAL", or a text that is not a time, which the backup check reports.
+    if (backupTimeField.keyword || !backupTimeField.time) return false;
+    const std::optional<TimeOfDay> backupTime = backupTimeField.time;
     const std::int64_t moment = MomentOf(now);
     const std::int64_t windowBegins = MomentOf(DateOf(now), *backupTime);
     const std::int64_t windowEnds =

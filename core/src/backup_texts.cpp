@@ -1,7 +1,6 @@
-// The texts of a backup's outcome: the status line, the icon's tip, and the failure report's
-// texts for a scheduled backup, with the word on the destination's drive (not there, or how much
-// room it has left, beside the size of the last archive) asked of DestinationDrives; and at a
-// start after the backup window, today's archive.
+// The texts of a backup's outcome: the status line, the icon's tip, the failure report's texts
+// for a scheduled backup with the word on the destination's drive (not there, or how much room it
+// has left, beside the size of the last archive), and the record's words on today's archive.
 #include "kelvray/backup_texts.h"
 
 #include "kelvray/number_text.h"
@@ -33,23 +32,6 @@ const char* ExitCodeMeaning(std::uint32_t exitCode) {
         default:
             return nullptr;
     }
-}
-
-// The newest archive of the destination's series other than its own, by its stamp; of two files
-// of one day (with ".zip" and without), the first listed.
-std::optional<ArchiveSize> LastArchive(std::string_view destination,
-                                       const DestinationDrives& drives) {
-    const std::optional<ArchiveSeries> series = ArchiveSeriesOf(destination);
-    if (!series) return std::nullopt;
-    std::optional<ArchiveSize> last;
-    std::string lastStamp;
-    for (const FoundFile& file : drives.FilesIn(series->folder, series->namePrefix)) {
-        const std::optional<std::string> stamp = EarlierArchiveStamp(file.name, *series);
-        if (!stamp || *stamp < lastStamp || (last && *stamp == lastStamp)) continue;
-        lastStamp = *stamp;
-        last = ArchiveSize{file.name, file.bytes};
-    }
-    return last;
 }
 
 }  // namespace
@@ -121,37 +103,6 @@ std::string FreeSpaceFailureText(std::string_view failure, std::string_view fold
         text.append(ByteSizeText(lastArchive->bytes));
     }
     return text.append(".");
-}
-
-std::string BackupFailureText(std::string_view failure, std::string_view destination,
-                              const DestinationDrives& drives) {
-    const std::optional<char> drive = DestinationDriveLetter(destination);
-    if (drive && drives.RootMissing(*drive)) {
-        const bool mapped = drives.MappedByUser(*drive);
-        return MissingDriveFailureText(failure, *drive, mapped && drives.Elevated(), mapped);
-    }
-    // Every day's archive is kept, so a destination fills up in time; then every backup fails.
-    // A folder that is not there yet (7-Zip makes it) takes the room of the one above it; the root
-    // is there, as its drive is.
-    const std::vector<std::string> folders = DestinationFolders(destination);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const bool root = i + 1 == folders.size();
-        if (!root && !drives.FolderThere(folders[i])) continue;
-        const std::optional<std::uint64_t> freeBytes = drives.FreeBytes(folders[i]);
-        if (!freeBytes) break;
-        // The series' archives stand in the destination's own folder.
-        return FreeSpaceFailureText(failure, folders[i], *freeBytes,
-                                    i == 0 ? LastArchive(destination, drives) : std::nullopt);
-    }
-    return std::string(failure);
-}
-
-std::optional<FoundArchive> TodaysArchive(std::string_view destination,
-                                          const DestinationDrives& drives) {
-    for (const std::string& path : ArchivePaths(destination)) {
-        if (std::optional<FileFacts> facts = drives.FileAt(path)) return FoundArchive{path, *facts};
-    }
-    return std::nullopt;
 }
 
 std::string TodaysArchiveFoundText(std::string_view path,

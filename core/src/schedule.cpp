@@ -30,10 +30,33 @@ bool MatchesKeyword(std::string_view fieldText, std::string_view keyword) {
     return true;
 }
 
+TimeOfDay TimeOf(const FieldTime& field) {
+    if (!field.time) throw TimeTextError(field.error);
+    return *field.time;
+}
+
+FieldTime ReadFieldTime(std::string_view text, std::string_view keyword,
+                        const RegionalFormats& formats) {
+    FieldTime field;
+    field.keyword = !keyword.empty() && MatchesKeyword(text, keyword);
+    field.blank = TrimBlanksAndControls(text).empty();
+    if (field.keyword) return field;
+    try {
+        field.time = ConvertTimeText(text, formats);
+    } catch (const TimeTextError& error) {
+        field.error = error.what();
+    }
+    return field;
+}
+
+std::optional<TimeOfDay> BackupTimeOf(const FieldTime& backupTime) {
+    if (backupTime.keyword) return std::nullopt;
+    return TimeOf(backupTime);
+}
+
 std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
                                       const RegionalFormats& formats) {
-    if (MatchesKeyword(backupTimeText, "MANUAL")) return std::nullopt;
-    return ConvertTimeText(backupTimeText, formats);
+    return BackupTimeOf(ReadFieldTime(backupTimeText, kManualKeyword, formats));
 }
 
 BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
@@ -49,14 +72,12 @@ BackupDecision DecideBackupWindow(TimeOfDay backupTime, std::string_view source,
     return BackupDecision::Launch;
 }
 
-ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
-                                     std::string_view notShutdownAfterText, TimeOfDay now,
-                                     bool backupPending, const RegionalFormats& formats) {
-    if (MatchesKeyword(shutdownTimeText, "NO SHUTDOWN")) return ShutdownDecision::SwitchOff;
-    const TimeOfDay shutdownTime = ConvertTimeText(shutdownTimeText, formats);
-    if (now <= shutdownTime) return ShutdownDecision::Wait;
-    const TimeOfDay notShutdownAfter = ConvertTimeText(notShutdownAfterText, formats);
-    if (now >= notShutdownAfter) return ShutdownDecision::Passed;
+ShutdownDecision DecideShutdownCheck(const FieldTime& shutdownTime,
+                                     const FieldTime& notShutdownAfter, TimeOfDay now,
+                                     bool backupPending) {
+    if (shutdownTime.keyword) return ShutdownDecision::SwitchOff;
+    if (now <= TimeOf(shutdownTime)) return ShutdownDecision::Wait;
+    if (now >= TimeOf(notShutdownAfter)) return ShutdownDecision::Passed;
     // A forced power-off cannot be refused by the archiver, and would leave its archive broken;
     // a backup owed after a wake is what the PC was left on for, and a failure report that it
     // closed unread would leave nobody told. The next tick decides again.
@@ -64,16 +85,27 @@ ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
     return ShutdownDecision::PowerOff;
 }
 
-ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool backupPending,
-                             const RegionalFormats& formats) {
-    if (TrimBlanksAndControls(exitTimeText).empty()) return ExitDecision::Wait;
-    // The conversion sees the text as it stands: a tab beside the time makes it invalid.
-    const TimeOfDay exitTime = ConvertTimeText(exitTimeText, formats);
-    if (now < exitTime) return ExitDecision::Wait;
+ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
+                                     std::string_view notShutdownAfterText, TimeOfDay now,
+                                     bool backupPending, const RegionalFormats& formats) {
+    return DecideShutdownCheck(ReadFieldTime(shutdownTimeText, kNoShutdownKeyword, formats),
+                               ReadFieldTime(notShutdownAfterText, {}, formats), now,
+                               backupPending);
+}
+
+ExitDecision DecideExitCheck(const FieldTime& exitTime, TimeOfDay now, bool backupPending) {
+    if (exitTime.blank) return ExitDecision::Wait;
+    // The time was read from the text as it stands: a tab beside the time makes it invalid.
+    if (now < TimeOf(exitTime)) return ExitDecision::Wait;
     // Ended first, the program would leave the owed backup unmade, a running one unreported, or
     // the report of a failed one closed unread.
     if (backupPending) return ExitDecision::Wait;
     return ExitDecision::Close;
+}
+
+ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool backupPending,
+                             const RegionalFormats& formats) {
+    return DecideExitCheck(ReadFieldTime(exitTimeText, {}, formats), now, backupPending);
 }
 
 }  // namespace kelvray

@@ -1,5 +1,5 @@
 // The search for 7z.exe beyond the usual one: its order over the places that 7-Zip's installer
-// records, asked through the seam.
+// records, asked through the seam, and what the launch gives CreateProcess as the program.
 #include "kelvray/platform/archiver_search.h"
 
 namespace kelvray {
@@ -14,7 +14,7 @@ std::string InFolder(std::string folder, const char* name) {
     return folder + name;
 }
 
-std::optional<std::string> FindInstalledArchiver(ArchiverSearch& system, const char* program) {
+std::optional<std::string> ArchiverBeyondUsualSearch(ArchiverSearch& system, const char* program) {
     if (system.FoundByUsualSearch(program)) return std::nullopt;
 
     // Both registry views are read explicitly, so that either build finds a 64-bit and a 32-bit
@@ -41,6 +41,12 @@ std::optional<std::string> FindInstalledArchiver(ArchiverSearch& system, const c
         if (system.IsFile(path)) return path;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ArchiverProgramToRun(ArchiverSearch& system,
+                                                const std::string& program) {
+    if (program.find_first_of("\\/:") != std::string::npos) return program;
+    return ArchiverBeyondUsualSearch(system, program.c_str());
 }
 
 }  // namespace kelvray

@@ -32,7 +32,8 @@ void WindowsEventLog::Record(EventKind kind, std::string_view detail) noexcept {
         // A full or refused log changes nothing of the day: the result is not looked at.
         calls_.Report(source_, EventLogType(row.type), row.id, text.c_str());
     } catch (...) {
-        // Out of memory while building the text: the record is left out.
+        // Out of memory while building the text (every kind has its row, held at compile
+        // time): the record is left out, as one that Windows refuses.
     }
 }
 

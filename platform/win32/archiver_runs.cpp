@@ -15,7 +15,7 @@ struct WindowsArchiverRuns::Run {
     WindowsArchiverRuns* owner = nullptr;
     std::uint32_t id = 0;
     HandleHolder process;
-    HANDLE wait = nullptr;  // given back by UnregisterWaitEx, before the process handle
+    WaitHolder wait;  // declared after the process handle, so that it goes first
 };
 
 WindowsArchiverRuns::WindowsArchiverRuns() = default;
@@ -29,21 +29,9 @@ WindowsArchiverRuns::~WindowsArchiverRuns() {
     for (auto& run : runs_) Release(*run);
 }
 
-namespace {
-
-// What CreateProcess is given as the program to run: a program given with a path, as it is; one
-// given by name alone where an installer put it, when the usual search would not find it;
-// otherwise nothing, and CreateProcess searches for the command line's first word as it always did.
-std::optional<std::string> ProgramToRun(const std::string& program) {
-    if (program.find_first_of("\\/:") != std::string::npos) return program;
-    WindowsArchiverSearch system;
-    return FindInstalledArchiver(system, program.c_str());
-}
-
-}  // namespace
-
 std::uint32_t WindowsArchiverRuns::Launch(const ArchiverCommand& command) {
-    const std::optional<std::string> program = ProgramToRun(command.program);
+    WindowsArchiverSearch system;
+    const std::optional<std::string> program = ArchiverProgramToRun(system, command.program);
     const std::string commandLine = CommandLine(command);
     // CreateProcessA may write into the command line, so it gets a copy of its own.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
@@ -67,10 +55,10 @@ std::uint32_t WindowsArchiverRuns::Launch(const ArchiverCommand& command) {
     if (nextRunId_ == 0) nextRunId_ = 1;
     // Without a wait (the system is out of resources) the run is still tracked, so that
     // AnyRunning sees it; only its end goes unannounced.
-    if (!RegisterWaitForSingleObject(&run->wait, run->process.get(),
-                                     &WindowsArchiverRuns::OnProcessEnded, run.get(), INFINITE,
-                                     WT_EXECUTEONLYONCE)) {
-        run->wait = nullptr;
+    HANDLE wait = nullptr;
+    if (RegisterWaitForSingleObject(&wait, run->process.get(), &WindowsArchiverRuns::OnProcessEnded,
+                                    run.get(), INFINITE, WT_EXECUTEONLYONCE)) {
+        run->wait.reset(wait);
     }
     runs_.push_back(std::move(run));
     return runs_.back()->id;
@@ -103,11 +91,9 @@ std::optional<std::uint32_t> WindowsArchiverRuns::TakeEndedRun(std::uint32_t run
 }
 
 void WindowsArchiverRuns::Release(Run& run) {
-    if (run.wait) {
-        // Waits for a callback under way, so that none runs after its run is gone.
-        UnregisterWaitEx(run.wait, INVALID_HANDLE_VALUE);
-        run.wait = nullptr;
-    }
+    // The wait's close waits for a callback under way, so that none runs after its run is gone;
+    // then the process handle that it watched goes.
+    run.wait.reset();
     run.process.reset();
 }
 

@@ -20,9 +20,8 @@ std::optional<std::uint64_t> WindowsDriveCalls::FreeBytesAvailable(const char* f
 }
 
 std::optional<TOKEN_ELEVATION_TYPE> WindowsDriveCalls::ElevationType() const {
-    HANDLE rawToken = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &rawToken)) return std::nullopt;
-    const HandleHolder token(rawToken);
+    HandleHolder token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put())) return std::nullopt;
     TOKEN_ELEVATION_TYPE type{};
     DWORD length = 0;
     if (!::GetTokenInformation(token.get(), TokenElevationType, &type, sizeof type, &length))

@@ -4,7 +4,7 @@
 namespace kelvray {
 
 HANDLE WindowsEventLogCalls::RegisterSource(const char* source) {
-    return RegisterEventSourceA(nullptr, source);
+    return registerEventSource_(nullptr, source);
 }
 
 bool WindowsEventLogCalls::Report(HANDLE log, WORD type, DWORD eventId, const char* text) {

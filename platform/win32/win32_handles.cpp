@@ -3,45 +3,53 @@
 
 namespace kelvray {
 
-void GdiObjectDeleter::operator()(HGDIOBJ object) const noexcept {
-    DeleteObject(object);
+void CloseKernelHandle(HANDLE handle) noexcept {
+    CloseHandle(handle);
 }
 
-void IconDeleter::operator()(HICON icon) const noexcept {
-    DestroyIcon(icon);
+void CloseFindHandle(HANDLE search) noexcept {
+    FindClose(search);
 }
 
-void MemoryDcDeleter::operator()(HDC dc) const noexcept {
-    DeleteDC(dc);
-}
-
-void MappedViewDeleter::operator()(const volatile void* view) const noexcept {
-    UnmapViewOfFile(const_cast<const void*>(view));
-}
-
-void FindCloser::operator()(HANDLE search) const noexcept {
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
-}
-
-void RegistryKeyCloser::operator()(HKEY key) const noexcept {
+void CloseRegistryKey(HKEY key) noexcept {
     RegCloseKey(key);
 }
 
-void HandleHolder::reset(HANDLE handle) {
-    const HANDLE old = std::exchange(handle_, handle);
-    if (old && old != INVALID_HANDLE_VALUE) CloseHandle(old);
+void DeleteGdiObject(HGDIOBJ object) noexcept {
+    DeleteObject(object);
 }
 
-WindowDc::WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-
-WindowDc::~WindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
+void DestroyIconHandle(HICON icon) noexcept {
+    DestroyIcon(icon);
 }
 
-SelectedObject::SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-
-SelectedObject::~SelectedObject() {
-    if (old_) SelectObject(dc_, old_);
+void DeleteMemoryDc(HDC dc) noexcept {
+    DeleteDC(dc);
 }
+
+void UnmapView(const volatile void* view) noexcept {
+    UnmapViewOfFile(const_cast<const void*>(view));
+}
+
+void UnregisterWaitAndWait(HANDLE wait) noexcept {
+    UnregisterWaitEx(wait, INVALID_HANDLE_VALUE);
+}
+
+void DestroyWindowHandle(HWND window) noexcept {
+    DestroyWindow(window);
+}
+
+void ReleaseWindowDc(WindowDcPair dc) noexcept {
+    ReleaseDC(dc.window, dc.dc);
+}
+
+WindowDc::WindowDc(HWND window) : UniqueAny(WindowDcPair{window, GetDC(window)}) {}
+
+void SelectBack(SelectionPair selection) noexcept {
+    SelectObject(selection.dc, selection.replaced);
+}
+
+SelectedObject::SelectedObject(HDC dc, HGDIOBJ object)
+    : UniqueAny(SelectionPair{dc, SelectObject(dc, object)}) {}
 
 }  // namespace kelvray

@@ -10,6 +10,7 @@
 #include "archiver_command_line.h"
 #include "blank_status.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 #include "toolkit/control_subclasses.h"
 
@@ -95,7 +96,7 @@ TEST_P(BackupCheckTest, FirstTickAndALaterOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, BackupCheckTest, ::testing::ValuesIn(kBackupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 struct ShutdownCase {
     const char* name;
@@ -146,7 +147,7 @@ TEST_P(ShutdownCheckTest, Tick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, ShutdownCheckTest, ::testing::ValuesIn(kShutdownCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 TEST_F(ChecksTest, RunningArchiverDefersThePowerOffToTheFirstTickAfterItEnded) {
     ScheduledRun();
@@ -195,8 +196,7 @@ TEST_P(ExitCheckTest, Tick) {
     EXPECT_EQ(reports.Texts(), row.report);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ticks, ExitCheckTest, ::testing::ValuesIn(kExitCases), test::RowName{});
 
 // The intervals that the program promises, in minutes: the shutdown check every 5, the backup
 // check every minute, the exit check every 5.

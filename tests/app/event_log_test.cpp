@@ -8,10 +8,13 @@
 
 #include "kelvray/platform/system_message.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 // Each record as one line: its type as Event Viewer names it, its id and its text.
 std::vector<std::string> Lines(const test::RecordingEventLogCalls& calls) {
@@ -161,7 +164,8 @@ TEST_F(EventLogDayTest, ARefusedPowerOffIsRecordedOnceADayWithWindowsMessage) {
     expectedPowerOffs_ = 3;
 }
 
-// "Backup now" is recorded by its outcome: 7-Zip's exit code, or why it could not start.
+// "Backup now" is recorded by its outcome: 7-Zip's exit code, or why it could not start, also
+// where the launch failed by an exception.
 TEST_F(EventLogDayTest, BackupNowIsRecordedByItsOutcome) {
     const test::ReportCatcher reports;
     EndAt(ManualRun(), 0, 12, 1, 0);
@@ -169,6 +173,11 @@ TEST_F(EventLogDayTest, BackupNowIsRecordedByItsOutcome) {
     EndAt(ManualRun(), 1, 12, 3, 0);
     archiver_.launchError = ERROR_FILE_NOT_FOUND;
     ManualRun();
+    archiver_.launchError = 0;
+    archiver_.launchThrows = "Not enough memory for the archiver's command";
+    SetClock(12, 4, 0);
+    ManualRun();
+    EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:04:00"));
     EXPECT_EQ(Records(),
               (std::vector<std::string>{
                   kStarted,
@@ -180,6 +189,7 @@ TEST_F(EventLogDayTest, BackupNowIsRecordedByItsOutcome) {
                   "program.",
                   "error 21 Backup now failed: The archiver 7z.exe could not be started: " +
                       WindowsMessage(ERROR_FILE_NOT_FOUND),
+                  "error 21 Backup now failed: Not enough memory for the archiver's command.",
               }));
     EXPECT_TRUE(reports.Texts().empty());
 }
@@ -208,10 +218,6 @@ struct LogAnswer {
     bool registerFails;
     bool reportsFail;
 };
-
-void PrintTo(const LogAnswer& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const LogAnswer kLogAnswers[] = {
     {"Writes", false, false},
@@ -249,7 +255,7 @@ TEST_P(RefusedLogTest, ChangesNothingOfTheDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LogAnswers, RefusedLogTest, ::testing::ValuesIn(kLogAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kelvray

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "archiver_command_line.h"
-#include "clock_steps.h"
 #include "blank_status.h"
+#include "clock_steps.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 const std::string kDay15 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261215 C:\\work");
 const std::string kDay16 = test::ArchiverCommandLine("a -tzip C:\\backup\\20261216 C:\\work");
@@ -59,10 +62,6 @@ struct DayCase {
     std::vector<std::string> commandLines;
     std::vector<std::string> reports;
 };
-
-void PrintTo(const DayCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 const DayCase kDayCases[] = {
     {"SecondDayLaunchesWithItsOwnStampAndTheStatusIsCleared",
@@ -223,8 +222,7 @@ TEST_P(EveryDayTest, Ticks) {
     EXPECT_EQ(reports.Texts(), row.reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, EveryDayTest, ::testing::ValuesIn(kDayCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, EveryDayTest, ::testing::ValuesIn(kDayCases), test::RowName{});
 
 using DateChangeTest = test::MainWindowFixture;
 

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 const std::string kExitCodeTwo =
     "The archiver " + std::string(kArchiverProgram) + " ended with exit code 2: fatal error.";
@@ -31,10 +34,6 @@ struct MissingDriveCase {
     bool elevated;
     std::string report;
 };
-
-void PrintTo(const MissingDriveCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const MissingDriveCase kCases[] = {
     {"DiskNotThere", "Q:\\backup\\20261215", "Q", "", false,
@@ -66,7 +65,7 @@ TEST_P(MissingDriveTest, ScheduledBackupEndsWithExitCodeTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, MissingDriveTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 struct FreeSpaceCase {
     const char* name;
@@ -75,10 +74,6 @@ struct FreeSpaceCase {
     std::uint64_t freeBytes;
     std::string report;
 };
-
-void PrintTo(const FreeSpaceCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
@@ -118,7 +113,7 @@ TEST_P(FreeSpaceTest, ScheduledBackupEndingWithExitCodeTwoNamesTheRoomLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, FreeSpaceTest, ::testing::ValuesIn(kFreeSpaceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 class MissingDriveOtherTest : public test::MainWindowFixture {
   protected:

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 using MainWindowTest = test::MainWindowFixture;
 
@@ -174,10 +177,6 @@ struct DoubleByteTipCase {
     std::string tip;
 };
 
-void PrintTo(const DoubleByteTipCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 // "\xA4\xA4" is one character of code page 950 (Big5).
 const DoubleByteTipCase kDoubleByteTipCases[] = {
     {"LeadByteAtTheLastPlaceIsLeftOut", std::string(62, 'k') + "\xA4\xA4x", std::string(62, 'k')},
@@ -214,8 +213,7 @@ TEST_P(TipInADoubleByteCodePage, IsCutBeforeACharacterThatWouldNotFitWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Code950, TipInADoubleByteCodePage,
-                         ::testing::ValuesIn(kDoubleByteTipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::ValuesIn(kDoubleByteTipCases), test::RowName{});
 
 // An elevated copy takes Explorer's messages all the same: the restarted taskbar's on the
 // application window, which hands it on, the icon's clicks on the main window (without them a

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 // The records as the log's calls get them: type, id and text.
 const std::string kWaitsRecord =
@@ -47,13 +50,6 @@ const FailureRow kFailures[] = {{"LaunchFails", Failure::LaunchFails},
 const RoadRow kRoads[] = {{"ShutdownTick", Road::ShutdownTick},
                           {"ExitTick", Road::ExitTick},
                           {"ShutdownTickAnsweredLate", Road::ShutdownTickAnsweredLate}};
-
-void PrintTo(const FailureRow& row, std::ostream* out) {
-    *out << row.name;
-}
-void PrintTo(const RoadRow& row, std::ostream* out) {
-    *out << row.name;
-}
 
 using HoldCase = std::tuple<FailureRow, RoadRow>;
 
@@ -126,10 +122,6 @@ struct OtherChannelCase {
     unsigned actingTimer;     // its check acts while that report is open
 };
 
-void PrintTo(const OtherChannelCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 const OtherChannelCase kOtherChannels[] = {
     {"ExitCheckReportPowersOff", kExitCheckTimer, kShutdownCheckTimer},
     {"ShutdownCheckReportExits", kShutdownCheckTimer, kExitCheckTimer},
@@ -156,7 +148,7 @@ TEST_P(OtherChannelTest, ActsAtTheTickAsWithoutTheReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, OtherChannelTest, ::testing::ValuesIn(kOtherChannels),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 class NoPowerOffTodayTest : public test::MainWindowFixture {
   protected:

@@ -8,11 +8,14 @@
 
 #include "kelvray/platform/system_message.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 #include "toolkit/control_subclasses.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 enum class Road { ShutdownCheck, DoubleClick };
 
@@ -22,10 +25,6 @@ struct PowerOffRoadCase {
     std::uint32_t initiateShutdownAnswer;
     std::vector<std::string> expectedCalls;
 };
-
-void PrintTo(const PowerOffRoadCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const std::vector<std::string> kForcedOnly = {test::kOpenTokenLine, test::kLookupLine,
                                               test::kAdjustLine, test::kCloseTokenLine,
@@ -68,8 +67,7 @@ TEST_P(PowerOffRoadTest, AsksForTheForcedPowerOffFirst) {
     expectedPowerOffs_ = 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, PowerOffRoadTest, ::testing::ValuesIn(kRoads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, PowerOffRoadTest, ::testing::ValuesIn(kRoads), test::RowName{});
 
 // Windows refusing both requests with the same error, as it does where the right to shut down
 // is taken away; 0 is a request that Windows accepted.
@@ -77,10 +75,6 @@ struct RefusalCase {
     const char* name;
     std::uint32_t error;
 };
-
-void PrintTo(const RefusalCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const RefusalCase kRefusals[] = {
     {"ShutdownIsScheduled", test::kShutdownIsScheduled},
@@ -146,7 +140,7 @@ TEST_P(PowerOffRefusalTest, DoubleClickSaysItEachTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, PowerOffRefusalTest, ::testing::ValuesIn(kRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 using PowerOffRefusalDayTest = test::MainWindowFixture;
 

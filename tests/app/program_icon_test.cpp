@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "row_names.h"
 #include "settings_file_claim.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 // A security descriptor as GetSecurityInfo gives it back.
 class ReadSecurity {
@@ -171,10 +174,6 @@ struct HolderCase {
     SettingsFileClaim::Holder holder;
 };
 
-void PrintTo(const HolderCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 const HolderCase kHolders[] = {
     {"FirstCopyOfThePc", Answer::Made, Answer::Made, true, SettingsFileClaim::Holder::ThisCopy},
     {"SecondCopyInTheSameSession", Answer::AlreadyThere, Answer::Made, false,
@@ -229,8 +228,7 @@ TEST_P(ClaimHolderTest, HolderFollowsTheObjectsAnswers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ClaimHolderTest, ::testing::ValuesIn(kHolders),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ClaimHolderTest, ::testing::ValuesIn(kHolders), test::RowName{});
 
 // Names of their own for the mutex and the section, with one hash: in session 0 the local
 // namespace is the global one, where a mutex and a section cannot share a name.

@@ -8,10 +8,13 @@
 #include "blank_status.h"
 #include "kelvray/event_record.h"
 #include "main_window_fixture.h"
+#include "row_names.h"
 #include "status_texts.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 constexpr std::uint64_t kGb = 1024ull * 1024 * 1024;
 using test::kBlankStatus;
@@ -22,10 +25,6 @@ struct TodaysArchiveCase {
     const char* file;         // the file there, or null for none
     const char* record;       // the record's text, or null where the window is said missed
 };
-
-void PrintTo(const TodaysArchiveCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const TodaysArchiveCase kCases[] = {
     {"ZipAddedAs7ZipAddsIt", "D:\\backup\\day20261215", "D:\\backup\\day20261215.zip",
@@ -89,7 +88,7 @@ TEST_P(TodaysArchiveTest, StartAfterTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, TodaysArchiveTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 // A start within the window backs up as always, whatever stands at the destination: 7-Zip adds to
 // the archive that is there.

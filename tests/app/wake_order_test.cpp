@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "main_window_fixture.h"
+#include "row_names.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 LocalDateTime At(int hour, int minute, int second = 0) {
     return LocalDateTime{2026, 12, 15, hour, minute, second, 0};
@@ -35,10 +38,6 @@ struct OrderCase {
     const char* exitTime;
     std::vector<Step> steps;
 };
-
-void PrintTo(const OrderCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 constexpr Event kShutdown = Event::ShutdownTick;
 constexpr Event kBackup = Event::BackupTick;
@@ -161,8 +160,7 @@ TEST_P(WakeOrderTest, Steps) {
     EXPECT_EQ(reports.Texts(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Wakes, WakeOrderTest, ::testing::ValuesIn(kOrderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Wakes, WakeOrderTest, ::testing::ValuesIn(kOrderCases), test::RowName{});
 
 using WakeNoticeTest = test::MainWindowFixture;
 

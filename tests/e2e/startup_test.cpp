@@ -5,9 +5,12 @@
 #include <string>
 
 #include "kelvray_test.h"
+#include "row_names.h"
 
 namespace kelvray::e2e {
 namespace {
+
+using test::operator<<;
 
 struct SettingsCase {
     const char* name;
@@ -17,10 +20,6 @@ struct SettingsCase {
 };
 
 // A failing row is named, not dumped as bytes.
-void PrintTo(const SettingsCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 // A file saved as UTF-16 with its byte-order mark; `latin1` holds characters up to U+00FF, one
 // byte each, which are also their places in code page 1252.
 std::string Utf16File(const std::string& latin1, bool bigEndian) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "kelvray/platform/archiver_runs.h"
 #include "archiver_leftovers.h"
+#include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/archiver_search.h"
 #include "test_folders.h"
 #include "whole_file.h"
@@ -54,7 +54,7 @@ class ArchiverLaunchTest : public ::testing::Test {
             RegCloseKey(existing);
             GTEST_SKIP() << "the current user has a 7-Zip key of its own, left untouched";
         }
-        ASSERT_EQ(FindInstalledArchiver(system, kArchiverProgram), std::nullopt)
+        ASSERT_EQ(ArchiverBeyondUsualSearch(system, kArchiverProgram), std::nullopt)
             << "7-Zip stands in a program-files folder here";
 
         folder_.emplace(test::kLaunchFolderPrefix);

@@ -156,7 +156,7 @@ TEST(ArchiverSearch, FindsTheInstalledArchiverInOrder) {
     for (const SearchCase& c : kSearchCases) {
         SCOPED_TRACE(c.name);
         TableSystem system(c.system);
-        EXPECT_EQ(FindInstalledArchiver(system, "7z.exe"), c.found);
+        EXPECT_EQ(ArchiverBeyondUsualSearch(system, "7z.exe"), c.found);
     }
 }
 
@@ -164,17 +164,17 @@ TEST(ArchiverSearch, FindsTheInstalledArchiverInOrder) {
 TEST(ArchiverSearch, FollowsTheProgramName) {
     const System installed{false, {}, kProgramFolders, {"C:\\Program Files\\7-Zip\\7za.exe"}};
     TableSystem system(installed);
-    EXPECT_EQ(FindInstalledArchiver(system, "7za.exe"),
+    EXPECT_EQ(ArchiverBeyondUsualSearch(system, "7za.exe"),
               std::optional<std::string>("C:\\Program Files\\7-Zip\\7za.exe"));
     EXPECT_EQ(system.asked.front(), "search 7za.exe");
     TableSystem again(installed);
-    EXPECT_EQ(FindInstalledArchiver(again, "7z.exe"), std::nullopt);
+    EXPECT_EQ(ArchiverBeyondUsualSearch(again, "7z.exe"), std::nullopt);
 }
 
 TEST(ArchiverSearch, AsksEveryPlaceInOrderWhenNoneHasIt) {
     const System nowhere{false, {}, kProgramFolders, {}};
     TableSystem system(nowhere);
-    EXPECT_EQ(FindInstalledArchiver(system, "7z.exe"), std::nullopt);
+    EXPECT_EQ(ArchiverBeyondUsualSearch(system, "7z.exe"), std::nullopt);
     const std::vector<std::string> order = {
         "search 7z.exe",  "HKLM64 Path64",      "HKLM64 Path", "HKLM32 Path64",
         "HKLM32 Path",    "HKCU Path64",        "HKCU Path",   "%ProgramW6432%",

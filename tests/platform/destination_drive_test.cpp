@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,12 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/backup_texts.h"
+#include "kelvray/destination_on_disk.h"
 #include "kelvray/platform/destination_drive.h"
+#include "row_names.h"
 #include "test_folders.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 constexpr std::uint64_t kMb = 1024 * 1024;
 constexpr std::uint64_t kGb = 1024 * kMb;
@@ -95,10 +99,6 @@ struct DriveTypeCase {
     bool missing;
 };
 
-void PrintTo(const DriveTypeCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 // Only a root that no volume answers for is missing; a drive that is there but not a fixed disk
 // (a USB stick, a mapped share, a disc) is there, and so is one whose type Windows cannot tell.
 const DriveTypeCase kDriveTypes[] = {
@@ -118,8 +118,7 @@ TEST_P(DriveTypeTest, OnlyNoRootDirMeansTheDriveIsNotThere) {
     EXPECT_EQ(calls.calls, std::vector<std::string>{"type Q:\\"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DriveTypeTest, ::testing::ValuesIn(kDriveTypes),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, DriveTypeTest, ::testing::ValuesIn(kDriveTypes), test::RowName{});
 
 // Only the elevated half of a split token misses the user's mapped drives: an administrator with
 // UAC off, the built-in Administrator and a standard user have no split token (Default).
@@ -246,10 +245,6 @@ struct FailureTextCase {
     std::vector<std::string> calls;
 };
 
-void PrintTo(const FailureTextCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 const FailureTextCase kFailureTexts[] = {
     {"LastArchiveIsTheNewestStampBesideTheRoomLeft",
      "D:\\backup\\day20261215",
@@ -261,6 +256,28 @@ const FailureTextCase kFailureTexts[] = {
         Found("day20261230.zip", 1, FILE_ATTRIBUTE_DIRECTORY), Found("daylight.zip", 1)}}},
      std::string(kExitTwo) +
          ". D:\\backup\\ has 3.2 GB free; the last archive, day20261214.zip, is 4.1 GB.",
+     {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
+    // Two files of one day, with ".zip" and without (from a destination typed with and without
+    // it): 7-Zip's own name, with ".zip", whichever Windows lists first.
+    {"OfOneDayTheZipListedFirst",
+     "D:\\backup\\day20261215",
+     {"D:\\backup\\"},
+     {{"D:\\backup\\", 2 * kGb}},
+     {{"D:\\backup\\day*",
+       {Found("day20261214.zip", 3 * kGb), Found("day20261214", 5 * kGb),
+        Found("day20261213.zip", 1 * kGb)}}},
+     std::string(kExitTwo) +
+         ". D:\\backup\\ has 2 GB free; the last archive, day20261214.zip, is 3 GB.",
+     {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
+    {"OfOneDayTheZipListedLast",
+     "D:\\backup\\day20261215",
+     {"D:\\backup\\"},
+     {{"D:\\backup\\", 2 * kGb}},
+     {{"D:\\backup\\day*",
+       {Found("day20261213.zip", 1 * kGb), Found("day20261214", 5 * kGb),
+        Found("DAY20261214.ZIP", 3 * kGb)}}},
+     std::string(kExitTwo) +
+         ". D:\\backup\\ has 2 GB free; the last archive, DAY20261214.ZIP, is 3 GB.",
      {"type D:\\", "attributes D:\\backup\\", "free D:\\backup\\", "find D:\\backup\\day*"}},
     // An archive of today that 7-Zip left from an earlier run is not an earlier one.
     {"TodaysOwnArchiveIsNoEarlierOne",
@@ -344,7 +361,7 @@ TEST_P(FailureTextTest, RoomOfTheDeepestFolderAndTheLastArchive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, FailureTextTest, ::testing::ValuesIn(kFailureTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 // The administrator's sentence only for a letter that the user mapped; another missing letter is
 // a disk's, and its room is not asked.
@@ -422,6 +439,19 @@ TEST(WindowsDestinationDrives, UsersNetworkKeyMakesTheLetterMapped) {
     EXPECT_TRUE(drives.MappedByUser(unused));
     EXPECT_TRUE(drives.RootMissing(unused));
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, subkey.c_str()), ERROR_SUCCESS);
+}
+
+// The run under a zone of its own (platform_tests_daylight_zone: Wine takes the zone from TZ) is
+// one whose local time differs from universal time, in summer by its daylight saving too, so that
+// a file's time read as universal time shows in RealFolderTest's hour.
+TEST(TimeZoneOfTheRun, HasAnOffsetAndDaylightSavingWhereTheRunAsksForIt) {
+    if (!std::getenv("KELVRAY_EXPECT_DAYLIGHT_ZONE"))
+        GTEST_SKIP() << "only under a zone with daylight saving";
+    TIME_ZONE_INFORMATION zone{};
+    ASSERT_NE(GetTimeZoneInformation(&zone), TIME_ZONE_ID_INVALID) << GetLastError();
+    EXPECT_NE(zone.Bias, 0) << "no offset from universal time";
+    EXPECT_NE(zone.DaylightBias, 0) << "no daylight saving";
+    EXPECT_NE(zone.DaylightDate.wMonth, 0) << "no date on which daylight saving begins";
 }
 
 // A real folder with an archive of a known size and time, a folder named like an archive, and an

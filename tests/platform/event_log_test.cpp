@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "main_window_fakes.h"
+#include "recording_event_log_calls.h"
 
 namespace kelvray {
 namespace {
@@ -24,9 +25,9 @@ TEST(WindowsEventLog, RegistersOnceReportsEachKindAndDeregistersOnceAtTheEnd) {
         for (const EventRow& row : kEvents) log.Record(row.kind, "what happened");
         log.Record(EventKind::BackupFinished);
         EXPECT_EQ(calls.sources.size(), 1u) << "the source was registered again for a record";
-        EXPECT_EQ(calls.deregistrations, 0) << "the source was given back while the log lives";
+        EXPECT_TRUE(calls.deregistered.empty()) << "the source was given back while the log lives";
     }
-    EXPECT_EQ(calls.deregistrations, 1);
+    EXPECT_EQ(calls.deregistered, std::vector<HANDLE>{RecordingEventLogCalls::Source()});
     ASSERT_EQ(calls.records.size(), std::size(kEvents) + 1);
     for (std::size_t i = 0; i < std::size(kEvents); ++i) {
         const EventRow& row = kEvents[i];
@@ -35,6 +36,8 @@ TEST(WindowsEventLog, RegistersOnceReportsEachKindAndDeregistersOnceAtTheEnd) {
         EXPECT_EQ(calls.records[i].id, row.id);
         EXPECT_EQ(calls.records[i].text, std::string(row.lead) + ": what happened");
     }
+    for (const RecordingEventLogCalls::Record& record : calls.records)
+        EXPECT_EQ(record.log, RecordingEventLogCalls::Source()) << record.text;
     EXPECT_EQ(calls.records.back().text, "Scheduled backup finished.");
 }
 
@@ -76,8 +79,9 @@ TEST(WindowsEventLog, ARefusedRegistrationReportsNothingAndGivesNothingBack) {
         log.Record(EventKind::BackupFailed, "The archiver 7z.exe ended with exit code 2.");
     }
     EXPECT_EQ(calls.sources, std::vector<std::string>{"kelvray"}) << "asked once, not per record";
+    // No report is tried without a source, not even with a null handle that Windows would refuse.
     EXPECT_TRUE(calls.records.empty());
-    EXPECT_EQ(calls.deregistrations, 0);
+    EXPECT_TRUE(calls.deregistered.empty());
 }
 
 TEST(WindowsEventLog, ARefusedReportLeavesTheNextOneToGoAhead) {
@@ -91,7 +95,7 @@ TEST(WindowsEventLog, ARefusedReportLeavesTheNextOneToGoAhead) {
     ASSERT_EQ(calls.records.size(), 2u);
     EXPECT_EQ(calls.records[1].text, "Scheduled backup finished.");
     EXPECT_EQ(calls.sources.size(), 1u);
-    EXPECT_EQ(calls.deregistrations, 1);
+    EXPECT_EQ(calls.deregistered, std::vector<HANDLE>{RecordingEventLogCalls::Source()});
 }
 
 // Windows' own calls: a source that is not registered still gets a handle (Windows then writes
@@ -104,6 +108,33 @@ TEST(WindowsEventLogCalls, RegisterReportAndDeregisterUnderWindows) {
         EXPECT_TRUE(calls.Report(source, type, 1, "kelvray platform test"))
             << type << " " << GetLastError();
     calls.DeregisterSource(source);
+}
+
+// What RegisterEventSourceA is asked, kept by the function below before it asks Windows: the
+// server (nothing for the local computer) and the source. Wine accepts the two swapped and still
+// writes the records, so only the arguments show which computer and name were given.
+struct Registration {
+    std::optional<std::string> server;
+    std::optional<std::string> source;
+};
+std::vector<Registration> registrations;
+
+HANDLE WINAPI RecordingRegisterEventSource(LPCSTR server, LPCSTR source) {
+    registrations.push_back({server ? std::optional<std::string>(server) : std::nullopt,
+                             source ? std::optional<std::string>(source) : std::nullopt});
+    return RegisterEventSourceA(server, source);
+}
+
+TEST(WindowsEventLogCalls, RegistersTheSourceKelvrayOnTheLocalComputer) {
+    registrations.clear();
+    WindowsEventLogCalls calls(&RecordingRegisterEventSource);
+    {
+        WindowsEventLog log(calls);
+        log.Record(EventKind::Started, "kelvray platform test");
+    }
+    ASSERT_EQ(registrations.size(), 1u);
+    EXPECT_EQ(registrations[0].server, std::nullopt) << "a null server is the local computer";
+    EXPECT_EQ(registrations[0].source, std::optional<std::string>("kelvray"));
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 
 #include "kelvray/platform/power_off.h"
 #include "recording_power_off_calls.h"
+#include "row_names.h"
 
 namespace kelvray {
 namespace {
+
+using test::operator<<;
 
 using test::kAdjustLine;
 using test::kCloseTokenLine;
@@ -34,10 +37,6 @@ struct PowerOffCase {
     std::vector<std::string> expectedCalls;
     std::uint32_t expectedResult;  // 0: accepted
 };
-
-void PrintTo(const PowerOffCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PowerOffComputerSteps : public testing::TestWithParam<PowerOffCase> {};
 
@@ -185,10 +184,6 @@ struct ExitWindowsAnswer {
     DWORD lastError;
     DWORD expectedResult;
 };
-
-void PrintTo(const ExitWindowsAnswer& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const ExitWindowsAnswer* exitWindowsAnswer = nullptr;
 

@@ -1,7 +1,8 @@
 // Recording fakes of what the main window asks of the world: the notification icon's shell, the
-// power-off's Windows calls, the archiver runs, the session guard, the timers, the destination's
-// drive, the event log's calls, the message filter, the suspend and resume registration, a clock
-// that stands where the test sets it, and settings as the file would give them.
+// power-off, the archiver runs, the session guard, the timers, the destination's drive, the event
+// log (over the recording calls of recording_event_log_calls.h), the message filter, the suspend
+// and resume registration, a clock that stands where the test sets it, and settings as the file
+// would give them.
 #pragma once
 
 #include <windows.h>
@@ -11,22 +12,24 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kelvray/backup_command.h"
+#include "kelvray/drive_questions.h"
 #include "kelvray/platform/archiver_runs.h"
 #include "kelvray/platform/clock.h"
-#include "kelvray/destination_drives.h"
 #include "kelvray/platform/event_log.h"
+#include "kelvray/platform/message_filter.h"
 #include "kelvray/platform/notification_icon_shell.h"
 #include "kelvray/platform/power_off.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/timers.h"
+#include "recording_event_log_calls.h"
 #include "recording_power_off_calls.h"
-#include "kelvray/platform/message_filter.h"
 
 namespace kelvray::test {
 
@@ -88,6 +91,7 @@ class ScriptedArchiver : public ArchiverRuns {
     }
     std::uint32_t Launch(const ArchiverCommand& command) override {
         commandLines.push_back(CommandLine(command));
+        if (!launchThrows.empty()) throw std::runtime_error(launchThrows);
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;
@@ -116,6 +120,7 @@ class ScriptedArchiver : public ArchiverRuns {
 
     std::vector<std::string> commandLines;
     std::uint32_t launchError = 0;
+    std::string launchThrows;  // a launch that fails by an exception with this text
 
   private:
     HWND window_ = nullptr;
@@ -209,34 +214,6 @@ class FixedDrives : public DestinationDrives {
     mutable std::vector<std::string> questions;
 };
 
-// The event log's calls, each record kept with its type, id and text as Windows would get them;
-// the source registers unless the test says it fails, and each report answers as the test sets.
-class RecordingEventLogCalls : public EventLogCalls {
-  public:
-    struct Record {
-        WORD type;
-        DWORD id;
-        std::string text;
-    };
-    HANDLE RegisterSource(const char* source) override {
-        sources.emplace_back(source);
-        return registerFails ? nullptr : Source();
-    }
-    bool Report(HANDLE log, WORD type, DWORD eventId, const char* text) override {
-        if (log == Source()) records.push_back({type, eventId, text});
-        return !reportsFail;
-    }
-    void DeregisterSource(HANDLE log) override {
-        if (log == Source()) ++deregistrations;
-    }
-    static HANDLE Source() { return reinterpret_cast<HANDLE>(0xe7e); }
-    std::vector<std::string> sources;
-    std::vector<Record> records;
-    int deregistrations = 0;
-    bool registerFails = false;
-    bool reportsFail = false;
-};
-
 // The program's own event log over recording calls: what the main window records reaches the
 // calls exactly as it would reach Windows. The log registers its source when it is first asked
 // for, so that a test can have the registration refused before.
@@ -296,6 +273,7 @@ class FixedClock : public Clock {
         readings.erase(readings.begin());
         return reading;
     }
+    // The in-process tests' usual moment (docs/development.md, "The suites").
     LocalDateTime now{2026, 12, 15, 12, 0, 0, 0};
     mutable std::vector<LocalDateTime> readings;
 };
@@ -310,6 +288,7 @@ class FixedSettings : public SettingsSource {
         return loaded;
     }
     std::string Path() const override { return path; }
+    // The in-process tests' usual settings (docs/development.md, "The suites").
     SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};
     std::string path = "C:\\work\\dbackcfg.txt";
     int loadError = 0;  // the system error code of a file that cannot be read

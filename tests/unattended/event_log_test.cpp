@@ -7,10 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "row_names.h"
 #include "unattended_test.h"
 
 namespace kelvray::e2e {
 namespace {
+
+using test::operator<<;
 
 // What Wine has printed on its debug channels so far in this run.
 std::string WineDebugOutput() {
@@ -39,10 +42,6 @@ struct RecordCase {
     const char* text;  // the record of the run's end, or how it begins
     bool whole;
 };
-
-void PrintTo(const RecordCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const RecordCase kRecordCases[] = {
     {"Finishes", 0, "trace", "Scheduled backup finished.", true},

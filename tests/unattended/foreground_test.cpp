@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "row_names.h"
 #include "settings_file_claim.h"
-#include "window_messages.h"
 #include "unattended_test.h"
+#include "window_messages.h"
 
 // After windows.h, which it needs.
 #include <sddl.h>
 
 namespace kelvray::e2e {
 namespace {
+
+using test::operator<<;
 
 // Another program's window on the screen, started before kelvray, so that it lies behind it.
 class OtherProgram {
@@ -261,10 +264,6 @@ struct ForeignClaimCase {
     bool recordReadable;
 };
 
-void PrintTo(const ForeignClaimCase& row, std::ostream* os) {
-    *os << row.name;
-}
-
 class ForeignClaimTest : public UnattendedFixture<::testing::TestWithParam<ForeignClaimCase>> {};
 
 // A window of this test that counts the show requests that reach it.
@@ -351,7 +350,7 @@ const ForeignClaimCase kForeignClaims[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Claims, ForeignClaimTest, ::testing::ValuesIn(kForeignClaims),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kelvray::e2e

@@ -75,8 +75,9 @@ def main(argv):
         sys.exit(f"error: {path} has no section " + ", ".join(f'"## {m}"' for m in missing))
     title = f"kelvray {version}"
     parts = [f"{title}\n{'=' * len(title)}\n\n{plain(opening)}\n\n"
-             "This archive holds kelvray.exe, this README.txt and an example dbackcfg.txt: edit it\n"
-             'as "Using it" below says and put it in the folder that kelvray starts in.']
+             "This archive holds kelvray.exe, this README.txt and an example dbackcfg.txt: edit\n"
+             'it as "Writing dbackcfg.txt" below says and put it in the folder that kelvray\n'
+             "starts in."]
     for name in wanted:
         heading = inline(name)
         parts.append(f"{heading}\n{'=' * len(heading)}\n\n{plain(found[name])}")

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kelvray/regional_formats.h"
+#include "kelvray/schedule.h"
 #include "kelvray/time_of_day.h"
 
 namespace kelvray {
@@ -86,6 +87,10 @@ class BackupDay {
     BackupCheckOutcome Check(std::string_view backupTimeText, std::string_view source,
                              std::string_view destination, const LocalDateTime& now,
                              bool archiverRunning, const RegionalFormats& formats);
+    // The same for the backup time read once at the tick (ReadFieldTime with kManualKeyword).
+    BackupCheckOutcome Check(const FieldTime& backupTime, std::string_view source,
+                             std::string_view destination, const LocalDateTime& now,
+                             bool archiverRunning);
 
     // Windows told of a resume from sleep or hibernation at `at`: the wake that a late tick
     // would mark, known sooner; the same wake told again does not start the wait again.
@@ -99,6 +104,8 @@ class BackupDay {
     // the exit wait while it is owed.
     bool Owes(std::string_view backupTimeText, const LocalDateTime& now,
               const RegionalFormats& formats) const;
+    // The same for the backup time read once at the tick.
+    bool Owes(const FieldTime& backupTime, const LocalDateTime& now) const;
 
   private:
     // A tick at `moment` after the one at `previousTick` comes too late to be on time: a wake.

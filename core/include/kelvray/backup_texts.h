@@ -1,7 +1,8 @@
 // What the program says of a backup: the status line's texts, the notification icon's tip, what
 // the failure report says of a scheduled backup that failed or had nothing to back up, with a word
 // on the destination's drive: not there, or how much room it has left, and what the record says
-// of today's archive found at a start.
+// of today's archive found at a start. What the disk itself shows is asked in
+// destination_on_disk.h.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "kelvray/destination_drives.h"
 #include "kelvray/time_of_day.h"
 
 namespace kelvray {
@@ -49,23 +49,6 @@ struct ArchiveSize {
 std::string FreeSpaceFailureText(std::string_view failure, std::string_view folder,
                                  std::uint64_t freeBytes,
                                  const std::optional<ArchiveSize>& lastArchive = std::nullopt);
-
-// The failure report's text for a backup to `destination` that failed with `failure`: with the
-// word on its drive where the destination begins with a drive letter whose root is not there;
-// otherwise with the free space of the destination's deepest folder that is there (its root at
-// least), and the size of the newest earlier archive of the destination's series (ArchiveSeriesOf)
-// where its folder holds one, where the free space answers; otherwise the failure as it is.
-std::string BackupFailureText(std::string_view failure, std::string_view destination,
-                              const DestinationDrives& drives);
-
-// Today's archive of `destination`, where a file stands at one of its ArchivePaths (7-Zip's name
-// first): its path and its facts.
-struct FoundArchive {
-    std::string path;
-    FileFacts facts;
-};
-std::optional<FoundArchive> TodaysArchive(std::string_view destination,
-                                          const DestinationDrives& drives);
 
 // The record's words on today's archive, found where a start after the backup window would have
 // said the backup was missed: its path, when it was last written (as yyyy-mm-dd hh:mm:ss, local

@@ -1,7 +1,7 @@
 // What the program records in Windows' Application log: each kind of outcome with its event id,
-// its type and the words its record begins with, in one table. The ids are those of the message
-// table that the program carries (app/resources/kelvray_events.mc), so that Event Viewer shows a
-// record's text once the source is registered.
+// its type and the words its record begins with, in one table. The build writes the message
+// table that the program carries from this table (cmake/event_messages.cmake), so that Event
+// Viewer shows a record's text once the source is registered.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +35,7 @@ enum class EventKind {
     PowerOffByHand,   // the double-click's power-off asked for, after "Yes"
     PowerOffWaitsForBackup,  // "Yes" to the double-click while 7-Zip runs: asked for after it
     ExitAtExitTime,          // the exit check closed the program
+    Count  // not a kind: the number of kinds, last, so that a kind appended needs its row
 };
 
 struct EventRow {
@@ -45,7 +46,8 @@ struct EventRow {
 };
 
 // One row a kind, in the order of EventKind; the ids are grouped: the start, the backup check,
-// "Backup now", the power-off, the exit.
+// "Backup now", the power-off, the exit. The build reads each row's kind and id from its first
+// line, written as "{EventKind::Kind, id, EventType::Type," (cmake/event_messages.cmake).
 inline constexpr EventRow kEvents[] = {
     {EventKind::Started, 1, EventType::Information, "kelvray started"},
     {EventKind::SettingsUnreadable, 2, EventType::Error, "The settings file could not be read"},
@@ -84,7 +86,7 @@ constexpr bool EventTableHoldsEachKindOnce() {
             if (kEvents[i].id == kEvents[j].id) return false;
         }
     }
-    return static_cast<std::size_t>(EventKind::ExitAtExitTime) + 1 == kCount;
+    return static_cast<std::size_t>(EventKind::Count) == kCount;
 }
 static_assert(EventTableHoldsEachKindOnce(), "each event kind has one row, in order, with an id");
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "kelvray/regional_formats.h"
@@ -16,6 +17,27 @@ inline constexpr std::chrono::minutes kBackupWindow{3};
 // Upper-cases a to z only and compares exactly, untrimmed.
 bool MatchesKeyword(std::string_view fieldText, std::string_view keyword);
 
+// A time field's text read once at a check's tick: the keyword that the field may hold instead
+// of a time, a text of blanks only, a time, or why the text is none of these. A decision that
+// needs the time throws then the TimeTextError that reading it gave, so that a text read once
+// fails where and as it did when each decision read it for itself.
+struct FieldTime {
+    bool keyword = false;  // the field's keyword ("MANUAL", "NO SHUTDOWN"), untrimmed
+    bool blank = false;    // nothing but blanks and control characters
+    std::optional<TimeOfDay> time;
+    std::string error;  // the TimeTextError's message where the text is not a time
+};
+// The field's time; throws TimeTextError where the text is not one.
+TimeOfDay TimeOf(const FieldTime& field);
+// Reads `text` under `formats`; `keyword` is the field's keyword, or empty for a field without.
+FieldTime ReadFieldTime(std::string_view text, std::string_view keyword,
+                        const RegionalFormats& formats);
+
+// The backup time field's keyword, which switches the backup check off; and the shutdown time
+// field's, which switches the shutdown check off.
+inline constexpr std::string_view kManualKeyword = "MANUAL";
+inline constexpr std::string_view kNoShutdownKeyword = "NO SHUTDOWN";
+
 enum class BackupDecision {
     Wait,             // the backup time is still ahead
     Passed,           // the window of today has passed
@@ -26,6 +48,8 @@ enum class BackupDecision {
 // the check off. Throws TimeTextError for a text that is neither.
 std::optional<TimeOfDay> BackupTimeOf(std::string_view backupTimeText,
                                       const RegionalFormats& formats);
+// The same for the text read once (with kManualKeyword).
+std::optional<TimeOfDay> BackupTimeOf(const FieldTime& backupTime);
 
 // The window's rule for the backup time of BackupTimeOf: source (sourceField) and destination
 // (destinationField) may be empty. The window runs from the backup time to kBackupWindow later,
@@ -49,6 +73,10 @@ enum class ShutdownDecision {
 ShutdownDecision DecideShutdownCheck(std::string_view shutdownTimeText,
                                      std::string_view notShutdownAfterText, TimeOfDay now,
                                      bool backupPending, const RegionalFormats& formats);
+// The same for the texts read once (the shutdown time with kNoShutdownKeyword).
+ShutdownDecision DecideShutdownCheck(const FieldTime& shutdownTime,
+                                     const FieldTime& notShutdownAfter, TimeOfDay now,
+                                     bool backupPending);
 
 enum class ExitDecision { Wait, Close };
 // The exit time (exitTimeField), or an empty or blank text for never. While the day's backup is
@@ -56,5 +84,7 @@ enum class ExitDecision { Wait, Close };
 // that is not blank and not a valid time.
 ExitDecision DecideExitCheck(std::string_view exitTimeText, TimeOfDay now, bool backupPending,
                              const RegionalFormats& formats);
+// The same for the text read once (without a keyword).
+ExitDecision DecideExitCheck(const FieldTime& exitTime, TimeOfDay now, bool backupPending);
 
 }  // namespace kelvray

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "folders.h"
+#include "kelvray/backup_command.h"
 #include "processes.h"
 #include "stand_in_files.h"
-#include "kelvray/backup_command.h"
 
 namespace kelvray::e2e {
 namespace {

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "archiver_leftovers.h"
+#include "kelvray/backup_command.h"
 #include "processes.h"
 #include "stand_in_files.h"
 #include "test_folders.h"
-#include "kelvray/backup_command.h"
 
 namespace kelvray::e2e {
 namespace {

@@ -5,7 +5,9 @@
 // timers of the table of checks, and shows it by the start-up show command. It has no logic: it
 // reads no regional formats and no settings, owns no application window, runs no check at a
 // tick, and makes no power-off, archiver, event log or notification services. Linked with the
-// program's resources (manifest, icon, picture).
+// program's resources (manifest, icon, picture). The pieces are the window's own; their wiring
+// below (WM_CREATE's steps, the drawing, the focus, scrolling, a change of DPI) repeats the main
+// window's and follows it by hand.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -57,9 +57,9 @@ class WindowsArchiverRuns : public ArchiverRuns {
     // Starts the command as a new process in a console window of its own, shown as
     // kArchiverShowState, so that a backup starting while the user types takes no keystrokes,
     // with the command line "program arguments". A program given without a path is found by the
-    // usual search for a program; when that finds nothing, by FindInstalledArchiver, whose result
-    // goes to CreateProcess as the program to run while the command line keeps its text. Returns
-    // the run's identifier (never 0), or 0 when no process could be started.
+    // usual search for a program; when that finds nothing, by ArchiverBeyondUsualSearch, whose
+    // result goes to CreateProcess as the program to run while the command line keeps its text.
+    // Returns the run's identifier (never 0), or 0 when no process could be started.
     std::uint32_t Launch(const ArchiverCommand& command) override;
 
     // The system error code of the last Launch that returned 0 (ERROR_FILE_NOT_FOUND when 7z.exe

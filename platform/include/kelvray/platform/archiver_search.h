@@ -41,12 +41,17 @@ class WindowsArchiverSearch : public ArchiverSearch {
 std::string InFolder(std::string folder, const char* name);
 
 // The full path of `program` (7z.exe, or another program of 7-Zip's) where 7-Zip's installer
-// put it, for when the usual search finds nothing:
+// put it, where the usual search does not find it:
 // the folder in the value Path64, then Path, of SOFTWARE\7-Zip under HKEY_LOCAL_MACHINE in its
 // 64-bit view, then in its 32-bit view, then under HKEY_CURRENT_USER; then "7-Zip" under
 // %ProgramW6432%, %ProgramFiles% and %ProgramFiles(x86)%. A place counts only when the program
 // is there. Nothing when the usual search finds it (the launch then leaves the search to
 // CreateProcess, as it always did) or when no place has it.
-std::optional<std::string> FindInstalledArchiver(ArchiverSearch& system, const char* program);
+std::optional<std::string> ArchiverBeyondUsualSearch(ArchiverSearch& system, const char* program);
+
+// What CreateProcess is given as the program to run for `program`: a program given with a path,
+// as it is; one given by name alone, ArchiverBeyondUsualSearch's path; otherwise nothing, and
+// CreateProcess searches for the command line's first word as it always did.
+std::optional<std::string> ArchiverProgramToRun(ArchiverSearch& system, const std::string& program);
 
 }  // namespace kelvray

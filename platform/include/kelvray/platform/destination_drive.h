@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvray/destination_drives.h"
+#include "kelvray/drive_questions.h"
 
 namespace kelvray {
 

@@ -25,11 +25,21 @@ class EventLogCalls {
     virtual void DeregisterSource(HANDLE log) = 0;
 };
 
+// RegisterEventSourceA as advapi32 has it.
+using RegisterEventSourceFunction = HANDLE(WINAPI*)(LPCSTR serverName, LPCSTR sourceName);
+
 class WindowsEventLogCalls final : public EventLogCalls {
   public:
+    // A test hands in a recording function in place of Windows' own, to see what it is asked.
+    explicit WindowsEventLogCalls(
+        RegisterEventSourceFunction registerEventSource = &RegisterEventSourceA)
+        : registerEventSource_(registerEventSource) {}
     HANDLE RegisterSource(const char* source) override;
     bool Report(HANDLE log, WORD type, DWORD eventId, const char* text) override;
     void DeregisterSource(HANDLE log) override;
+
+  private:
+    RegisterEventSourceFunction registerEventSource_;
 };
 
 // EVENTLOG_INFORMATION_TYPE, EVENTLOG_WARNING_TYPE or EVENTLOG_ERROR_TYPE.

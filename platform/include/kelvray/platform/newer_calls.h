@@ -1,6 +1,8 @@
-// The calls that the program looks up at run time, all in one table: those that some supported
-// Windows (7 SP1 and later) lacks, each null there, so that the program runs on all of them and
-// uses the newer calls where they are.
+// The calls that some supported Windows (7 SP1 and later) lacks, looked up at run time in one
+// table, each null there, so that the program runs on all of them and uses the newer calls where
+// they are. The one other call looked up at run time is not in it, since every Windows has it:
+// Shell_NotifyIconA, taken from shell32 at the notification area's first request
+// (notification_icon_shell.cpp), so that a program never hidden does not load shell32.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,343 @@
+// The day's rules: the three checks at their ticks, the runs' launches and ends, the reports that
+// hold the power-off and the exit, the power-off's roads, and the date change.
+#include "kelvray/day.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "kelvray/backup_texts.h"
+#include "kelvray/destination_on_disk.h"
+#include "kelvray/failure_text.h"
+#include "kelvray/password_switch.h"
+#include "kelvray/power_off_text.h"
+#include "kelvray/time_text.h"
+
+namespace kelvray {
+
+Day::Day(const LocalDateTime& startedAt, std::chrono::milliseconds backupCheckInterval,
+         const RegionalFormats& formats, const DestinationDrives& drives, const FieldLabels& labels)
+    : formats_(formats),
+      drives_(drives),
+      labels_(labels),
+      backupCheckInterval_(backupCheckInterval),
+      backup_(startedAt, std::string(), backupCheckInterval),
+      tickClock_(startedAt) {}
+
+const std::string& Day::Begin(const LocalDateTime& now, std::string destinationBase) {
+    backup_ = BackupDay(now, std::move(destinationBase), backupCheckInterval_);
+    return backup_.Destination();
+}
+
+Effects Day::Tick(Check check, const Reading& at, const SettingsValues& fields) {
+    Effects effects;
+    SettingsValues now = fields;
+    // Every tick first looks at the date: a PC that sleeps or stays on lives through it. The
+    // check then sees the destination that the renewal put into the field.
+    RenewDay(at, fields.destinationBase, effects);
+    for (const Effect& effect : effects) {
+        if (const auto* destination = std::get_if<DestinationEffect>(&effect))
+            now.destinationBase = destination->text;
+    }
+    const Times times{ReadFieldTime(now.backupTime, kManualKeyword, formats_),
+                      ReadFieldTime(now.shutdownTime, kNoShutdownKeyword, formats_),
+                      ReadFieldTime(now.notShutdownAfter, {}, formats_),
+                      ReadFieldTime(now.exitTime, {}, formats_)};
+    try {
+        switch (check) {
+            case Check::Shutdown:
+                ShutdownCheck(at, times, effects);
+                break;
+            case Check::Backup:
+                BackupCheck(at, now, times, effects);
+                break;
+            case Check::Exit:
+                ExitCheck(at, times, effects);
+                break;
+        }
+    } catch (const std::exception& failure) {
+        // A field that is not a time: the check's report says it as it escaped the check.
+        Report(check, failure.what(), effects);
+    }
+    return effects;
+}
+
+Effects Day::AfterTick(const Reading& at) {
+    Effects effects;
+    if (powerOffWaitsForRun_) PowerOffAfterRun(at, effects);
+    return effects;
+}
+
+void Day::RenewDay(const Reading& at, std::string_view destinationField, Effects& effects) {
+    const std::optional<BackupDay::Renewal> renewal = backup_.Renew(at.clock, destinationField);
+    if (!renewal) return;
+    if (renewal->destination) effects.emplace_back(DestinationEffect{*renewal->destination});
+    // The day that ended with the power-off still held for the backup went without one.
+    RecordNoPowerOffToday(effects);
+    powerOffHeldUntil_.reset();
+    noPowerOffSaidToday_ = false;
+    // Yesterday's outcome does not describe today, unlike a power-off that still waits for the
+    // run; a power-off refused on the new day is said again.
+    powerOffRefusedToday_ = false;
+    ShowStatus(
+        powerOffWaitsForRun_ && at.archiverRunning ? PowerOffWaitsForBackupText() : std::string(),
+        StatusColour::Green, effects);
+}
+
+void Day::ShutdownCheck(const Reading& at, const Times& times, Effects& effects) {
+    const ShutdownDecision decision =
+        DecideShutdownCheck(times.shutdown, times.notShutdownAfter, CurrentTimeOfDay(at.clock),
+                            BackupPending(at, times.backup));
+    switch (decision) {
+        case ShutdownDecision::Wait:
+            return;
+        case ShutdownDecision::SwitchOff:
+            effects.emplace_back(SwitchOffEffect{Check::Shutdown});
+            return;
+        case ShutdownDecision::PowerOff:
+            powerOffHeldUntil_.reset();
+            // Recorded first: a power-off that Windows accepts may end the program before the
+            // call returns. A refusal that stands is recorded once a day, as it is said once.
+            if (!powerOffRefusedToday_)
+                effects.emplace_back(RecordEffect{EventKind::PowerOffRequested, {}});
+            effects.emplace_back(PowerOffEffect{PowerOffRoad::Scheduled});
+            return;
+        case ShutdownDecision::HeldForBackup:
+            // The decision has just read the time.
+            powerOffHeldUntil_ = times.notShutdownAfter.time;
+            return;
+        case ShutdownDecision::Passed:
+            RecordNoPowerOffToday(effects);
+            return;
+    }
+}
+
+void Day::BackupCheck(const Reading& at, const SettingsValues& fields, const Times& times,
+                      Effects& effects) {
+    const std::string& source = fields.source;
+    const std::string& destination = fields.destinationBase;
+    tickClock_ = at.clock;
+    tickDestination_ = destination;
+    const BackupCheckOutcome outcome =
+        backup_.Check(times.backup, source, destination, at.clock, at.archiverRunning);
+    switch (outcome.step) {
+        case BackupStep::None:
+            return;
+        case BackupStep::Missed:
+            // A start after Windows restarted for its updates past the backup: nothing was
+            // missed, and the status line stays as at any start.
+            if (const std::optional<FoundArchive> archive = TodaysArchive(destination, drives_)) {
+                effects.emplace_back(
+                    RecordEffect{EventKind::TodaysArchiveFound,
+                                 TodaysArchiveFoundText(archive->path, archive->facts.lastWritten,
+                                                        archive->facts.bytes)});
+                return;
+            }
+            // Said, not reported: starting late can be the user's daily habit.
+            SetStatus(BackupStatus::Missed, outcome.backupTime, effects);
+            effects.emplace_back(RecordEffect{EventKind::BackupMissed, {}});
+            return;
+        case BackupStep::NothingToBackUp: {
+            // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
+            SetStatus(BackupStatus::Fail, CurrentTimeOfDay(at.clock), effects);
+            std::vector<std::string_view> empty;
+            if (source.empty()) empty.push_back(labels_.source);
+            if (destination.empty()) empty.push_back(labels_.destination);
+            ReportBackupCheckFailure(EventKind::NothingToBackUp, NothingToBackUpText(empty),
+                                     effects);
+            return;
+        }
+        case BackupStep::Launch:
+            effects.emplace_back(
+                LaunchEffect{RunOrigin::BackupCheck, BackupCommand(destination, source)});
+            return;
+    }
+}
+
+void Day::ExitCheck(const Reading& at, const Times& times, Effects& effects) {
+    if (DecideExitCheck(times.exit, CurrentTimeOfDay(at.clock), BackupPending(at, times.backup)) ==
+        ExitDecision::Close) {
+        effects.emplace_back(RecordEffect{EventKind::ExitAtExitTime, {}});
+        effects.emplace_back(ExitEffect{});
+    }
+}
+
+Effects Day::BackupNow(const Reading& at, std::string_view destination, std::string_view source) {
+    Effects effects;
+    // A run that started while the question was open is writing the archive already. The status
+    // line waits for the archiver's end: only its exit code tells whether the archive was
+    // written.
+    if (source.empty() || destination.empty() || at.archiverRunning) return effects;
+    effects.emplace_back(LaunchEffect{RunOrigin::BackupNow, BackupCommand(destination, source)});
+    return effects;
+}
+
+Effects Day::RunStarted(RunOrigin origin, std::uint32_t runId, const ArchiverCommand& command) {
+    Effects effects;
+    runs_.push_back({runId, origin});
+    // The fields reach 7-Zip as written, a password switch included: not the record.
+    if (origin == RunOrigin::BackupCheck)
+        effects.emplace_back(
+            RecordEffect{EventKind::BackupLaunched, MaskPasswordSwitches(CommandLine(command))});
+    return effects;
+}
+
+Effects Day::LaunchFailed(RunOrigin origin, const Reading& at, std::string_view failure) {
+    Effects effects;
+    if (origin == RunOrigin::BackupNow) {
+        SetStatus(BackupStatus::Fail, CurrentTimeOfDay(at.clock), effects);
+        effects.emplace_back(RecordEffect{EventKind::BackupNowFailed, FailureReportText(failure)});
+    } else {
+        SetStatus(BackupStatus::Fail, CurrentTimeOfDay(tickClock_), effects);
+        ReportBackupCheckFailure(EventKind::BackupFailed,
+                                 BackupFailureText(failure, tickDestination_, drives_), effects);
+    }
+    return effects;
+}
+
+Effects Day::RunEnded(RunOrigin origin, std::uint32_t runId, std::uint32_t exitCode,
+                      const Reading& at, std::string_view destination,
+                      const std::optional<ReadBack>& /*readBack*/) {
+    Effects effects;
+    runs_.erase(std::remove_if(runs_.begin(), runs_.end(),
+                               [runId](const Run& run) { return run.id == runId; }),
+                runs_.end());
+    SetStatus(exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail,
+              CurrentTimeOfDay(at.clock), effects);
+    if (origin == RunOrigin::BackupNow) {
+        if (exitCode == 0) {
+            effects.emplace_back(RecordEffect{EventKind::BackupNowFinished, {}});
+        } else {
+            effects.emplace_back(RecordEffect{
+                EventKind::BackupNowFailed, FailureReportText(ArchiverExitFailureText(exitCode))});
+        }
+    } else if (exitCode == 0) {
+        effects.emplace_back(RecordEffect{EventKind::BackupFinished, {}});
+    } else if (ReportBackupCheckFailure(
+                   EventKind::BackupFailed,
+                   BackupFailureText(ArchiverExitFailureText(exitCode), destination, drives_),
+                   effects)) {
+        // The outcome shown and its report answered, the power-off that waited for the run goes.
+        powerOffAfterAnswer_ = true;
+        return effects;
+    }
+    PowerOffAfterRun(at, effects);
+    return effects;
+}
+
+bool Day::ReportOpened(Check channel) {
+    if (ReportIsOpen(channel)) return false;
+    openReports_.push_back(channel);
+    return true;
+}
+
+Effects Day::ReportAnswered(Check channel, const Reading& at) {
+    Effects effects;
+    const auto open = std::find(openReports_.begin(), openReports_.end(), channel);
+    if (open != openReports_.end()) openReports_.erase(open);
+    if (channel == Check::Backup && powerOffAfterAnswer_) {
+        powerOffAfterAnswer_ = false;
+        PowerOffAfterRun(at, effects);
+    }
+    return effects;
+}
+
+Effects Day::PowerOffAnswered(PowerOffRoad road, std::uint32_t refusal,
+                              std::string_view systemMessage) {
+    Effects effects;
+    if (refusal == 0) return effects;
+    // The user who asked is there: a refusal of the double-click's power-off is said at once,
+    // each time.
+    if (road == PowerOffRoad::ByHand) {
+        effects.emplace_back(ReportEffect{std::nullopt, PowerOffRefusedText(systemMessage)});
+        return effects;
+    }
+    // The check asks again at every tick, and a refusal that stands would be said every five
+    // minutes: once a day is enough to tell the user, who left the PC to power itself off.
+    if (powerOffRefusedToday_) return effects;
+    powerOffRefusedToday_ = true;
+    effects.emplace_back(RecordEffect{EventKind::PowerOffRefused, std::string(systemMessage)});
+    effects.emplace_back(TipEffect{TipStatus()});
+    Report(Check::Shutdown, PowerOffRefusedText(systemMessage), effects);
+    return effects;
+}
+
+Effects Day::DoubleClickYes(const Reading& at) {
+    Effects effects;
+    if (at.archiverRunning) {
+        // Forced, the power-off would end 7-Zip halfway and leave a broken archive: it is asked
+        // for once the run has ended and its outcome is shown.
+        powerOffWaitsForRun_ = true;
+        effects.emplace_back(RecordEffect{EventKind::PowerOffWaitsForBackup, {}});
+        ShowStatus(PowerOffWaitsForBackupText(), StatusColour::Green, effects);
+        return effects;
+    }
+    PowerOffByHand(effects);
+    return effects;
+}
+
+void Day::Wake(const LocalDateTime& at) {
+    backup_.MarkWake(at);
+}
+
+std::string Day::TipStatus() const {
+    return powerOffRefusedToday_ ? PowerOffRefusedTipStatus(status_) : status_;
+}
+
+bool Day::BackupPending(const Reading& at, const FieldTime& backupTime) const {
+    // The report may be the only word of a failed backup: a power-off or an exit would close it
+    // unread.
+    return at.archiverRunning || ReportIsOpen(Check::Backup) || backup_.Owes(backupTime, at.clock);
+}
+
+bool Day::ReportIsOpen(Check channel) const {
+    return std::find(openReports_.begin(), openReports_.end(), channel) != openReports_.end();
+}
+
+bool Day::ReportBackupCheckFailure(EventKind kind, const std::string& report, Effects& effects) {
+    // Recorded first: the report waits for the user in a loop of its own.
+    effects.emplace_back(RecordEffect{kind, FailureReportText(report)});
+    return Report(Check::Backup, report, effects);
+}
+
+bool Day::Report(Check channel, std::string text, Effects& effects) {
+    // A check keeps at most one report open: while it waits, the check's failures are not shown
+    // again.
+    if (!ReportOpened(channel)) return false;
+    effects.emplace_back(ReportEffect{channel, std::move(text)});
+    return true;
+}
+
+void Day::SetStatus(BackupStatus status, TimeOfDay time, Effects& effects) {
+    ShowStatus(BackupStatusText(status, LongTimeText(time, formats_)),
+               status == BackupStatus::Finished ? StatusColour::Green : StatusColour::Red, effects);
+}
+
+void Day::ShowStatus(std::string text, StatusColour colour, Effects& effects) {
+    status_ = std::move(text);
+    effects.emplace_back(StatusEffect{status_, colour});
+    effects.emplace_back(TipEffect{TipStatus()});
+}
+
+void Day::RecordNoPowerOffToday(Effects& effects) {
+    // An unattended PC left on all night is told of once, not at every later tick.
+    if (!powerOffHeldUntil_ || noPowerOffSaidToday_) return;
+    noPowerOffSaidToday_ = true;
+    effects.emplace_back(
+        RecordEffect{EventKind::NoPowerOffToday, LongTimeText(*powerOffHeldUntil_, formats_)});
+    powerOffHeldUntil_.reset();
+}
+
+void Day::PowerOffByHand(Effects& effects) {
+    effects.emplace_back(RecordEffect{EventKind::PowerOffByHand, {}});
+    effects.emplace_back(PowerOffEffect{PowerOffRoad::ByHand});
+}
+
+void Day::PowerOffAfterRun(const Reading& at, Effects& effects) {
+    // The power-off would not let the user read the backup check's report.
+    if (!powerOffWaitsForRun_ || at.archiverRunning || ReportIsOpen(Check::Backup)) return;
+    powerOffWaitsForRun_ = false;
+    PowerOffByHand(effects);
+}
+
+}  // namespace kelvray
