@@ -36,8 +36,11 @@ std::vector<CommandWord> CommandWords(std::string_view commandLine) {
     return words;
 }
 
-std::optional<std::string> ArchiveNamedBy(std::string_view commandLine) {
-    const std::vector<CommandWord> words = CommandWords(commandLine);
+namespace {
+
+// The word of the command line that names the archive; nothing where none does.
+std::optional<CommandWord> ArchiveWord(std::string_view commandLine) {
+    std::vector<CommandWord> words = CommandWords(commandLine);
     bool switchesEnded = false;
     bool commandSeen = false;
     for (std::size_t i = 1; i < words.size(); ++i) {
@@ -53,9 +56,26 @@ std::optional<std::string> ArchiveNamedBy(std::string_view commandLine) {
         }
         // 7-Zip refuses an empty archive name, and writes nothing.
         if (text.empty()) return std::nullopt;
-        return text;
+        return std::move(words[i]);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ArchiveNamedBy(std::string_view commandLine) {
+    std::optional<CommandWord> word = ArchiveWord(commandLine);
+    if (!word) return std::nullopt;
+    return std::move(word->text);
+}
+
+std::string SourceNamedBy(std::string_view commandLine) {
+    const std::optional<CommandWord> word = ArchiveWord(commandLine);
+    if (!word) return {};
+    std::string_view rest = commandLine.substr(word->end);
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
+    return std::string(rest);
 }
 
 std::optional<std::string> ArchiveWrittenBy(std::string_view commandLine) {

@@ -6,7 +6,9 @@
 #include <exception>
 #include <utility>
 
+#include "kelvray/archive_texts.h"
 #include "kelvray/backup_texts.h"
+#include "kelvray/command_words.h"
 #include "kelvray/destination_on_disk.h"
 #include "kelvray/failure_text.h"
 #include "kelvray/password_switch.h"
@@ -123,20 +125,29 @@ void Day::BackupCheck(const Reading& at, const SettingsValues& fields, const Tim
     switch (outcome.step) {
         case BackupStep::None:
             return;
-        case BackupStep::Missed:
+        case BackupStep::Missed: {
             // A start after Windows restarted for its updates past the backup: nothing was
             // missed, and the status line stays as at any start.
+            // It counts where it reads back whole with a file: a run cut off halfway leaves a
+            // torn file at today's name, a wildcard that matched nothing an empty one.
+            std::string found;
             if (const std::optional<FoundArchive> archive = TodaysArchive(destination, drives_)) {
-                effects.emplace_back(
-                    RecordEffect{EventKind::TodaysArchiveFound,
-                                 TodaysArchiveFoundText(archive->path, archive->facts.lastWritten,
-                                                        archive->facts.bytes)});
-                return;
+                const ArchiveVerdict verdict = drives_.ReadBack(archive->path);
+                if (verdict.state == ArchiveState::Whole) {
+                    effects.emplace_back(RecordEffect{
+                        EventKind::TodaysArchiveFound,
+                        TodaysArchiveFoundText(archive->path, archive->facts.lastWritten,
+                                               archive->facts.bytes)});
+                    return;
+                }
+                found =
+                    TodaysArchiveNotWholeText(archive->path, archive->facts.lastWritten, verdict);
             }
             // Said, not reported: starting late can be the user's daily habit.
             SetStatus(BackupStatus::Missed, outcome.backupTime, effects);
-            effects.emplace_back(RecordEffect{EventKind::BackupMissed, {}});
+            effects.emplace_back(RecordEffect{EventKind::BackupMissed, std::move(found)});
             return;
+        }
         case BackupStep::NothingToBackUp: {
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
             SetStatus(BackupStatus::Fail, CurrentTimeOfDay(at.clock), effects);
@@ -195,27 +206,68 @@ Effects Day::LaunchFailed(RunOrigin origin, const Reading& at, std::string_view 
     return effects;
 }
 
+ReadBack ReadBackOfRun(const ArchiverCommand& command, std::uint32_t exitCode,
+                       const DestinationDrives& drives) {
+    const std::string commandLine = CommandLine(command);
+    ReadBack readBack;
+    readBack.archive = ArchiveWrittenBy(commandLine).value_or(std::string());
+    readBack.destination = ArchiveNamedBy(commandLine).value_or(std::string());
+    readBack.source = SourceNamedBy(commandLine);
+    if (!readBack.archive.empty()) readBack.verdict = drives.ReadBack(readBack.archive);
+    if (!OutcomeOfRun(exitCode, readBack).finished)
+        readBack.disk = RecordedDrives::Of(readBack.destination, drives);
+    return readBack;
+}
+
+RunOutcome OutcomeOfRun(std::uint32_t exitCode, const std::optional<ReadBack>& readBack) {
+    if (!readBack) {
+        if (exitCode == 0) return {true, {}};
+        return {false, ArchiverExitFailureText(exitCode)};
+    }
+    const ArchiveVerdict& verdict = readBack->verdict;
+    if (exitCode == 0) {
+        // 7-Zip's 0 says that it wrote what it was given; only the archive itself says that it
+        // holds it, whole.
+        if (verdict.state == ArchiveState::Whole)
+            return {true, WholeArchiveText(readBack->archive, verdict)};
+        return {false,
+                ArchiveNotWholeAfterSuccessText(readBack->archive, verdict, readBack->source)};
+    }
+    // A source that is not there, or that this user may not read, ends with 1 and leaves an
+    // archive without a file: not a file held open.
+    if (exitCode == 1 && verdict.state == ArchiveState::Empty)
+        return {false, NothingReadText(readBack->archive, readBack->source)};
+    // 7-Zip cannot add to a torn archive at today's name, and ends with 2 until it is gone.
+    if (exitCode == 2 && verdict.state == ArchiveState::Torn)
+        return {false,
+                ArchiveInTheWayText(ArchiverExitFailureText(exitCode), readBack->archive, verdict)};
+    return {false, ArchiverExitFailureText(exitCode)};
+}
+
 Effects Day::RunEnded(RunOrigin origin, std::uint32_t runId, std::uint32_t exitCode,
                       const Reading& at, std::string_view destination,
-                      const std::optional<ReadBack>& /*readBack*/) {
+                      const std::optional<ReadBack>& readBack) {
     Effects effects;
     runs_.erase(std::remove_if(runs_.begin(), runs_.end(),
                                [runId](const Run& run) { return run.id == runId; }),
                 runs_.end());
-    SetStatus(exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail,
+    const RunOutcome outcome = OutcomeOfRun(exitCode, readBack);
+    SetStatus(outcome.finished ? BackupStatus::Finished : BackupStatus::Fail,
               CurrentTimeOfDay(at.clock), effects);
     if (origin == RunOrigin::BackupNow) {
-        if (exitCode == 0) {
-            effects.emplace_back(RecordEffect{EventKind::BackupNowFinished, {}});
+        if (outcome.finished) {
+            effects.emplace_back(RecordEffect{EventKind::BackupNowFinished, outcome.words});
         } else {
-            effects.emplace_back(RecordEffect{
-                EventKind::BackupNowFailed, FailureReportText(ArchiverExitFailureText(exitCode))});
+            effects.emplace_back(
+                RecordEffect{EventKind::BackupNowFailed, FailureReportText(outcome.words)});
         }
-    } else if (exitCode == 0) {
-        effects.emplace_back(RecordEffect{EventKind::BackupFinished, {}});
+    } else if (outcome.finished) {
+        effects.emplace_back(RecordEffect{EventKind::BackupFinished, outcome.words});
     } else if (ReportBackupCheckFailure(
                    EventKind::BackupFailed,
-                   BackupFailureText(ArchiverExitFailureText(exitCode), destination, drives_),
+                   readBack
+                       ? BackupFailureText(outcome.words, readBack->destination, readBack->disk)
+                       : BackupFailureText(outcome.words, destination, drives_),
                    effects)) {
         // The outcome shown and its report answered, the power-off that waited for the run goes.
         powerOffAfterAnswer_ = true;

@@ -45,6 +45,19 @@ class StubDrives : public DestinationDrives {
                                    const std::string& /*namePrefix*/) const override {
         return {};
     }
+    // The verdict given for the path; otherwise a file there reads back whole with one file.
+    ArchiveVerdict ReadBack(const std::string& path) const override {
+        if (const auto verdict = verdicts.find(path); verdict != verdicts.end())
+            return verdict->second;
+        ArchiveVerdict verdict;
+        if (const auto file = files.find(path); file != files.end()) {
+            verdict.state = ArchiveState::Whole;
+            verdict.bytes = file->second.bytes;
+            verdict.files = 1;
+        }
+        return verdict;
+    }
+    std::map<std::string, ArchiveVerdict> verdicts;
 };
 
 const char* NameOf(Check check) {

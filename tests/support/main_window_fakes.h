@@ -205,6 +205,21 @@ class FixedDrives : public DestinationDrives {
         }
         return found;
     }
+    // The verdict that the test gives the path; otherwise a file there reads back whole with
+    // one file, and no file is missing.
+    ArchiveVerdict ReadBack(const std::string& path) const override {
+        questions.push_back("read back " + path);
+        if (const auto verdict = verdicts.find(path); verdict != verdicts.end())
+            return verdict->second;
+        ArchiveVerdict verdict;
+        if (const auto file = files.find(path); file != files.end()) {
+            verdict.state = ArchiveState::Whole;
+            verdict.bytes = file->second.bytes;
+            verdict.files = 1;
+        }
+        return verdict;
+    }
+    std::map<std::string, ArchiveVerdict> verdicts;  // by path
     std::string missingDrives;  // the letters of the drives whose root is not there
     std::string mappedDrives;   // the letters of the user's mapped network drives
     std::map<std::string, std::uint64_t> freeBytes;  // by folder; one not here does not answer

@@ -32,4 +32,8 @@ std::optional<std::string> ArchiveNamedBy(std::string_view commandLine);
 // where its last name has no extension, as ArchivePaths gives it first.
 std::optional<std::string> ArchiveWrittenBy(std::string_view commandLine);
 
+// What the command line gives 7-Zip to back up: what follows the archive's name (ArchiveNamedBy),
+// without the blanks at its ends, as the user wrote it; empty where it names no archive.
+std::string SourceNamedBy(std::string_view commandLine);
+
 }  // namespace kelvray
