@@ -23,6 +23,7 @@ class BackupRuns {
     struct End {
         Origin origin;
         std::uint32_t exitCode;
+        std::optional<ReadBack> readBack;  // what was found after the run
     };
 
     BackupRuns(ArchiverRuns& archiver, SessionGuard& session)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "kelvray/platform/archive_read_back.h"
+#include "kelvray/platform/bounded_work.h"
 #include "kelvray/platform/system_message.h"
 
 #include <algorithm>
@@ -84,40 +85,23 @@ class StoppableCalls final : public ArchiveFileCalls {
     std::atomic<bool> stopped_{false};
 };
 
-// What the read-back's thread owns with its caller: whichever of the two is last lets it go.
-struct ReadBackWork {
-    std::string path;
-    std::unique_ptr<StoppableCalls> calls;
-    ArchiveVerdict verdict;
-};
-
-DWORD WINAPI RunReadBack(void* context) {
-    const std::unique_ptr<std::shared_ptr<ReadBackWork>> work(
-        static_cast<std::shared_ptr<ReadBackWork>*>(context));
-    (*work)->verdict = ReadBackArchive((*work)->path, *(*work)->calls);
-    return 0;
-}
-
 }  // namespace
 
 ArchiveVerdict ReadBackArchiveWithin(const std::string& path, std::chrono::milliseconds bound,
                                      std::unique_ptr<ArchiveFileCalls> calls) {
-    auto work = std::make_shared<ReadBackWork>();
+    // What the read's thread shares with this one: whichever of the two is last lets it go.
+    struct Work {
+        std::string path;
+        std::unique_ptr<StoppableCalls> calls;
+        ArchiveVerdict verdict;
+    };
+    auto work = std::make_shared<Work>();
     work->path = path;
     work->calls = std::make_unique<StoppableCalls>(std::move(calls));
-    // The thread's share of the work, which RunReadBack lets go as it ends.
-    auto* context = new std::shared_ptr<ReadBackWork>(work);
-    const HandleHolder thread(::CreateThread(nullptr, 0, &RunReadBack, context, 0, nullptr));
-    if (!thread) {
-        // Without a thread of its own (the system is out of resources) the read is made here.
-        delete context;
-        return ReadBackArchive(path, *work->calls);
-    }
-    const auto wait = static_cast<DWORD>(std::min<std::chrono::milliseconds::rep>(
-        std::max<std::chrono::milliseconds::rep>(bound.count(), 0), INFINITE - 1));
-    if (::WaitForSingleObject(thread.get(), wait) == WAIT_OBJECT_0) return std::move(work->verdict);
-    work->calls->Stop();
-    ::CancelSynchronousIo(thread.get());
+    if (RunWithin(
+            bound, [work] { work->verdict = ReadBackArchive(work->path, *work->calls); },
+            [&work] { work->calls->Stop(); }))
+        return std::move(work->verdict);
     ArchiveVerdict verdict;
     verdict.state = ArchiveState::NoAnswer;
     return verdict;

@@ -95,6 +95,7 @@ class ScriptedArchiver : public ArchiverRuns {
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;
+        commands_[run] = command;
         return run;
     }
     std::uint32_t LastLaunchError() const override { return launchError; }
@@ -103,12 +104,15 @@ class ScriptedArchiver : public ArchiverRuns {
             if (!code) return true;
         return false;
     }
-    std::optional<std::uint32_t> TakeEndedRun(std::uint32_t run) override {
+    // With `drives` set, the run's end brings its archive read back from them, as the platform
+    // reads it after the run; without, the exit code alone.
+    std::optional<RunEnd> TakeEndedRun(std::uint32_t run) override {
         const auto found = exitCodes_.find(run);
         if (found == exitCodes_.end() || !found->second) return std::nullopt;
-        const std::uint32_t code = *found->second;
+        RunEnd end{*found->second, std::nullopt};
         exitCodes_.erase(found);
-        return code;
+        if (drives) end.readBack = ReadBackOfRun(commands_.at(run), end.exitCode, *drives);
+        return end;
     }
     // Ends the run and posts its end to the window, unless its end is to go unannounced (as
     // where Windows could not set up the wait for the process).
@@ -121,8 +125,10 @@ class ScriptedArchiver : public ArchiverRuns {
     std::vector<std::string> commandLines;
     std::uint32_t launchError = 0;
     std::string launchThrows;  // a launch that fails by an exception with this text
+    const DestinationDrives* drives = nullptr;
 
   private:
+    std::map<std::uint32_t, ArchiverCommand> commands_;  // by run
     HWND window_ = nullptr;
     UINT endMessage_ = 0;
     std::uint32_t nextRun_ = 1;
