@@ -118,7 +118,8 @@ std::string NothingReadText(std::string_view path, std::string_view source) {
     std::string text = std::string("The archiver ") + kArchiverProgram +
                        " ended with exit code 1: nothing was read from ";
     text.append(MaskPasswordSwitches(source)).append(", so ").append(path);
-    return text.append(" holds no file. Is the source there, and may this user read it?");
+    return text.append(
+        " holds no file. Check that the source is there and that this user may read it.");
 }
 
 std::string TodaysArchiveNotWholeText(std::string_view path,

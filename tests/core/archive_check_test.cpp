@@ -419,8 +419,8 @@ TEST(ArchiveTexts, SayWhatWasFoundAndWhatToDo) {
     // The source's password switch is never in the clear.
     EXPECT_EQ(NothingReadText(kPath, "C:\\Work\\missing -psecret"),
               "The archiver 7z.exe ended with exit code 1: nothing was read from C:\\Work\\missing "
-              "-p***, so D:\\backup\\day20270104.zip holds no file. Is the source there, and may "
-              "this user read it?");
+              "-p***, so D:\\backup\\day20270104.zip holds no file. Check that the source is "
+              "there and that this user may read it.");
 
     ArchiveVerdict silent;
     silent.state = ArchiveState::NoAnswer;

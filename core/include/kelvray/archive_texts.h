@@ -37,8 +37,8 @@ std::string ArchiveNotWholeAfterSuccessText(std::string_view path, const Archive
 
 // A run whose 7-Zip ended with 1 and left an archive without a file: nothing was read from the
 // source, which is named, rather than a file held open: "The archiver 7z ended with exit code 1:
-// nothing was read from C:\Work\data, so D:\backup\day20270104.zip holds no file. Is the source
-// there, and may this user read it?"
+// nothing was read from C:\Work\data, so D:\backup\day20270104.zip holds no file. Check that the
+// source is there and that this user may read it."
 std::string NothingReadText(std::string_view path, std::string_view source);
 
 // A start after the backup window that finds today's archive torn or without a file, for the
