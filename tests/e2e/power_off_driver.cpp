@@ -72,14 +72,6 @@ bool KeepsAnswering(HWND main) {
     return !WaitFor([&] { return !Answers(main, Milliseconds{1000}); }, Milliseconds{3000});
 }
 
-HWND KelvrayMain() {
-    HWND main = nullptr;
-    WaitOrThrow(
-        [&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, true)) != nullptr; },
-        kWindowDeadline, "kelvray's main window");
-    return main;
-}
-
 std::string CurrentFolder() {
     char folder[MAX_PATH] = {};
     if (GetCurrentDirectoryA(MAX_PATH, folder) == 0)
@@ -99,7 +91,7 @@ void WaitForArchivers(DWORD kelvray, std::size_t count) {
 int AnswerQuestion(const std::string& name) {
     const auto answer = AnswerFromArgument(name);
     if (!answer) throw std::invalid_argument("no such answer: " + name);
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     WaitOrThrow([&] { return FindTopLevel(0, kSentinelClass, nullptr, false) != nullptr; },
                 kWindowDeadline, "the sentinel's window");
     std::printf("answering %s\n", name.c_str());
@@ -115,7 +107,7 @@ int AnswerQuestion(const std::string& name) {
 }
 
 int AnswerYesWhileArchiverRuns() {
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     const DWORD kelvray = ProcessOf(main);
     WaitForArchivers(kelvray, 1);
     std::printf("answering Yes while the archiver runs\n");
@@ -149,7 +141,7 @@ int Hold() {
 int Release(const std::string& runs) {
     const std::size_t expected = std::stoul(runs);
     ReleaseStandIn(CurrentFolder());
-    WaitForArchivers(ProcessOf(KelvrayMain()), 0);
+    WaitForArchivers(ProcessOf(WaitForKelvrayMain()), 0);
     const std::size_t recorded = RecordedRuns(CurrentFolder()).size();
     if (recorded != expected) {
         std::fprintf(stderr, "the stand-in recorded %s runs, not %s\n",
@@ -161,7 +153,7 @@ int Release(const std::string& runs) {
 }
 
 int BackupNow() {
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     AnswerConfirmation(main, Question::kBackupNow, Answer::kEnter);
     WaitForArchivers(ProcessOf(main), 1);
     std::printf("\"Backup now\" started the archiver\n");
@@ -169,7 +161,7 @@ int BackupNow() {
 }
 
 int BackupCheck() {
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     SetField(main, kIdBackupTimeField, ClockText(-1));
     PostMessageA(main, WM_TIMER, kBackupCheckTimer, 0);
     WaitForArchivers(ProcessOf(main), 1);
@@ -180,7 +172,7 @@ int BackupCheck() {
 int ShutdownTick(const std::string& outcome) {
     if (outcome != "stays" && outcome != "ends")
         throw std::invalid_argument("neither stays nor ends: " + outcome);
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     SetField(main, kIdShutdownTimeField, ClockText(-2));
     SetField(main, kIdNotShutdownAfterField, ClockText(2));
     std::printf("shutdown check's tick with %s to %s\n",

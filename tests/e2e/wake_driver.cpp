@@ -14,18 +14,6 @@ namespace {
 using namespace kelvray;
 using namespace kelvray::e2e;
 
-// The main window once it is shown: its controls are made and its settings read by then.
-HWND KelvrayMain() {
-    HWND main = nullptr;
-    WaitOrThrow(
-        [&] {
-            main = FindTopLevel(0, kMainWindowClass, nullptr, true);
-            return main != nullptr && GetDlgItem(main, kIdStatusLine) != nullptr;
-        },
-        kWindowDeadline, "kelvray's main window");
-    return main;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +23,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        HWND main = KelvrayMain();
+        HWND main = WaitForKelvrayMain();
         if (step == "tick") {
             PostMessageA(main, WM_TIMER, kBackupCheckTimer, 0);
             Settle(main);

@@ -17,14 +17,6 @@ namespace {
 using namespace kelvray;
 using namespace kelvray::e2e;
 
-HWND KelvrayMain() {
-    HWND main = nullptr;
-    WaitOrThrow(
-        [&] { return (main = FindTopLevel(0, kMainWindowClass, nullptr, true)) != nullptr; },
-        kWindowDeadline, "kelvray's main window");
-    return main;
-}
-
 std::string FieldText(HWND main, int id) {
     HWND field = GetDlgItem(main, id);
     if (!field) throw std::runtime_error("the main window has no control " + std::to_string(id));
@@ -32,7 +24,7 @@ std::string FieldText(HWND main, int id) {
 }
 
 int PrintFields() {
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     const struct {
         const char* name;
         int id;
@@ -51,7 +43,7 @@ int PrintFields() {
 }
 
 int Close() {
-    HWND main = KelvrayMain();
+    HWND main = WaitForKelvrayMain();
     PostMessageA(main, WM_CLOSE, 0, 0);
     WaitOrThrow([&] { return !IsWindow(main); }, kWindowDeadline, "kelvray's end after WM_CLOSE");
     return 0;

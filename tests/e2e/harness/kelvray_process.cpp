@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "control_ids.h"
+
 namespace kelvray::e2e {
 
 Kelvray::Kelvray(const std::string& folder, std::optional<WORD> showCommand) {
@@ -26,6 +28,17 @@ Kelvray::Kelvray(const std::string& folder, std::optional<WORD> showCommand) {
 Kelvray::~Kelvray() {
     if (Running()) Close();
     CloseHandle(process_);
+}
+
+HWND WaitForKelvrayMain(Milliseconds timeout) {
+    HWND main = nullptr;
+    WaitOrThrow(
+        [&] {
+            main = FindTopLevel(0, kMainWindowClass, nullptr, true);
+            return main != nullptr && GetDlgItem(main, kIdStatusLine) != nullptr;
+        },
+        timeout, "kelvray's main window");
+    return main;
 }
 
 bool Kelvray::Running() const {

@@ -11,6 +11,10 @@
 
 namespace kelvray::e2e {
 
+// The main window of a kelvray that another program started, of any process, once it is shown:
+// its controls are made and its settings read by then.
+HWND WaitForKelvrayMain(Milliseconds timeout = kWindowDeadline);
+
 class Kelvray {
   public:
     // Starts KelvrayExe() with `folder` as its current directory; `showCommand` goes into its
