@@ -74,8 +74,9 @@ TEST_F(BackupCheckTest, AWildcardThatMatchesNothingIsAFailureThatNamesTheSource)
     EXPECT_EQ(folder.Read(archive).value_or("").size(), 22u) << "7-Zip wrote another archive";
     const std::string status = WaitForStatus(kWindowDeadline);
     EXPECT_TRUE(StartsWith(status, kFail)) << status;
-    EXPECT_EQ(StatusColour(), "red");
+    // The report stands over the status line until it is answered.
     DismissReport(boxes[0]);
+    EXPECT_EQ(StatusColour(), "red");
 }
 
 }  // namespace
