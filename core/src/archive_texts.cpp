@@ -43,8 +43,14 @@ std::string TornText(const ArchiveVerdict& verdict, bool withSize) {
 
 std::string FaultText(const ArchiveVerdict& verdict, std::string_view source, bool withSize) {
     switch (verdict.state) {
-        case ArchiveState::Whole:
-            return "is a whole archive";
+        case ArchiveState::Whole: {
+            if (!verdict.flushFailed) return "is a whole archive";
+            // Its records are whole, but what the drive or share still held may be lost.
+            std::string text = "could not be flushed to its drive: ";
+            const std::string_view message = WithoutTrailingBlanks(verdict.flushMessage);
+            if (message.empty()) return text + "system error " + std::to_string(verdict.flushError);
+            return text.append(message.substr(0, message.size() - (message.back() == '.')));
+        }
         case ArchiveState::Torn:
             return TornText(verdict, withSize);
         case ArchiveState::Empty: {
@@ -109,8 +115,9 @@ std::string ArchiveNotWholeAfterSuccessText(std::string_view path, const Archive
                                             std::string_view source) {
     std::string text = "7-Zip ended with 0, but ";
     text.append(path).append(1, ' ').append(ArchiveFaultText(verdict, source)).append(1, '.');
-    // 7-Zip cannot add to a torn archive at today's name, so the next run fails until it is gone.
-    if (verdict.state == ArchiveState::Torn) text.append(kMoveItAway);
+    // 7-Zip cannot add to a torn archive at today's name, so the next run fails until it is gone;
+    // nor can today's files be trusted to one whose writes were lost.
+    if (verdict.state == ArchiveState::Torn || verdict.flushFailed) text.append(kMoveItAway);
     return text;
 }
 

@@ -29,7 +29,7 @@ RunOutcome OutcomeOfRun(std::uint32_t exitCode, const std::optional<ReadBack>& r
     if (exitCode == 0) {
         // 7-Zip's 0 says that it wrote what it was given; only the archive itself says that it
         // holds it, whole.
-        if (verdict.state == ArchiveState::Whole)
+        if (verdict.state == ArchiveState::Whole && !verdict.flushFailed)
             return {true, WholeArchiveText(readBack->archive, verdict)};
         return {false,
                 ArchiveNotWholeAfterSuccessText(readBack->archive, verdict, readBack->source)};

@@ -39,7 +39,10 @@ ArchiveVerdict ReadBackArchive(const std::string& path, ArchiveFileCalls& calls)
         verdict.state = ArchiveState::Missing;
         return verdict;
     }
-    if (error == 0) error = calls.Flush();
+    if (error == 0) {
+        error = calls.Flush();
+        verdict.flushFailed = error != 0;
+    }
     if (error != 0) {
         verdict.flushed = false;
         verdict.flushError = error;
@@ -65,6 +68,7 @@ ArchiveVerdict ReadBackArchive(const std::string& path, ArchiveFileCalls& calls)
     checked.flushed = verdict.flushed;
     checked.flushError = verdict.flushError;
     checked.flushMessage = std::move(verdict.flushMessage);
+    checked.flushFailed = verdict.flushFailed;
     if (checked.state == ArchiveState::Unreadable)
         checked.systemMessage = calls.Message(checked.systemError);
     return checked;

@@ -396,6 +396,14 @@ TEST(ArchiveTexts, SayWhatWasFoundAndWhatToDo) {
               "D:\\backup\\day20270104.zip, 4.1 GB, 12,345 files; not flushed before it was read "
               "back: The media is write protected.");
 
+    // A share that lost writes after 7-Zip's end: whole records, and no backup to trust.
+    whole.flushFailed = true;
+    whole.flushError = 596;
+    whole.flushMessage = "Delayed Write Failed.\r\n";
+    EXPECT_EQ(ArchiveNotWholeAfterSuccessText(kPath, whole, kSource),
+              "7-Zip ended with 0, but D:\\backup\\day20270104.zip could not be flushed to its "
+              "drive: Delayed Write Failed. Move it away, then press \"Backup now\".");
+
     ArchiveVerdict torn;
     torn.state = ArchiveState::Torn;
     torn.bytes = 347 * 1024 * 1024 + 5000;

@@ -709,6 +709,22 @@ const DayCase kReadBackCases[] = {
            "report backup: 7-Zip ended with 0, but " +
            kArchive +
            " could not be read back: its drive or share did not answer within 60 seconds."}}},
+    {"BackupNowWholeWhoseFlushFailedIsNoBackup",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Whole), ""},
+      {[](World& world) {
+           ArchiveVerdict& verdict = world.drives.verdicts["D:\\backup\\day20261215.zip"];
+           verdict.flushed = false;
+           verdict.flushFailed = true;
+           verdict.flushMessage = "Delayed Write Failed.";
+           return Effects{};
+       },
+       ""},
+      {ReadBackEndedAt(kNow, 2, 0, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: 7-Zip ended with 0, but " + kArchive +
+           " could not be flushed to its drive: Delayed Write Failed. Move it away, then press "
+           "\"Backup now\"."}}},
     {"BackupNowWholeIsFinishedWithItsSizeAndCount",
      {{BackupNowYes(), "launch now: " + kArgs},
       {Started(kNow, 2), ""},

@@ -162,6 +162,8 @@ TEST(ArchiveReadBack, ReadsAllTheSameWhereTheFlushIsRefused) {
             EXPECT_FALSE(calls.opens[1].forWriting) << c.name;
             EXPECT_EQ(verdict.files, 2u) << c.name;
         }
+        // Only a flush that failed on a handle that may write can have lost writes.
+        EXPECT_EQ(verdict.flushFailed, c.flushError != 0) << c.name;
         if (c.state == ArchiveState::Missing) {
             EXPECT_TRUE(image.reads.empty()) << c.name;
         }

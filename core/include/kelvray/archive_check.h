@@ -61,6 +61,9 @@ struct ArchiveVerdict {
     bool flushed = true;
     std::uint32_t flushError = 0;
     std::string flushMessage;
+    // The flush itself failed on a handle that may write (a share's "Delayed Write Failed"):
+    // writes may be lost, whatever the end records say.
+    bool flushFailed = false;
 };
 
 // The verdict on the archive of `fileBytes` bytes that `bytes` reads: Whole, Torn, Empty or
