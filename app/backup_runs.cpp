@@ -32,12 +32,12 @@ std::vector<std::uint32_t> BackupRuns::Started() const {
 }
 
 std::optional<BackupRuns::End> BackupRuns::TakeEndedRun(std::uint32_t runId) {
-    const std::optional<std::uint32_t> exitCode = archiver_.TakeEndedRun(runId);
-    if (!exitCode) return std::nullopt;
+    std::optional<RunEnd> ended = archiver_.TakeEndedRun(runId);
+    if (!ended) return std::nullopt;
     const auto run =
         std::find_if(runs_.begin(), runs_.end(), [runId](const Run& r) { return r.id == runId; });
     if (run == runs_.end()) return std::nullopt;
-    const End end{run->origin, *exitCode};
+    End end{run->origin, ended->exitCode, std::move(ended->readBack)};
     runs_.erase(run);
     return end;
 }

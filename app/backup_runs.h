@@ -21,8 +21,9 @@ class BackupRuns {
     // failure, as nobody may be watching the window.
     enum class Origin { BackupNow, BackupCheck };
     struct End {
-        Origin origin;
-        std::uint32_t exitCode;
+        Origin origin = Origin::BackupNow;
+        std::uint32_t exitCode = 0;
+        std::optional<ReadBack> readBack;  // what was found after the run
     };
 
     BackupRuns(ArchiverRuns& archiver, SessionGuard& session)

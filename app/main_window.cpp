@@ -193,7 +193,7 @@ void MainWindow::TakeEndedRun(std::uint32_t runId) {
     const RunOrigin origin = end->origin == BackupRuns::Origin::BackupNow ? RunOrigin::BackupNow
                                                                           : RunOrigin::BackupCheck;
     Apply(day_.RunEnded(origin, runId, end->exitCode, ReadNow(),
-                        WindowText(controls_.destinationField)));
+                        WindowText(controls_.destinationField), end->readBack));
 }
 
 void MainWindow::FollowRuns() {

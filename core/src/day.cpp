@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "kelvray/archive_texts.h"
 #include "kelvray/backup_texts.h"
 #include "kelvray/destination_on_disk.h"
 #include "kelvray/failure_text.h"
@@ -123,20 +124,29 @@ void Day::BackupCheck(const Reading& at, const SettingsValues& fields, const Tim
     switch (outcome.step) {
         case BackupStep::None:
             return;
-        case BackupStep::Missed:
+        case BackupStep::Missed: {
             // A start after Windows restarted for its updates past the backup: nothing was
             // missed, and the status line stays as at any start.
+            // It counts where it reads back whole with a file: a run cut off halfway leaves a
+            // torn file at today's name, a wildcard that matched nothing an empty one.
+            std::string found;
             if (const std::optional<FoundArchive> archive = TodaysArchive(destination, drives_)) {
-                effects.emplace_back(
-                    RecordEffect{EventKind::TodaysArchiveFound,
-                                 TodaysArchiveFoundText(archive->path, archive->facts.lastWritten,
-                                                        archive->facts.bytes)});
-                return;
+                const ArchiveVerdict verdict = drives_.ReadBack(archive->path);
+                if (verdict.state == ArchiveState::Whole) {
+                    effects.emplace_back(RecordEffect{
+                        EventKind::TodaysArchiveFound,
+                        TodaysArchiveFoundText(archive->path, archive->facts.lastWritten,
+                                               archive->facts.bytes)});
+                    return;
+                }
+                found =
+                    TodaysArchiveNotWholeText(archive->path, archive->facts.lastWritten, verdict);
             }
             // Said, not reported: starting late can be the user's daily habit.
             SetStatus(BackupStatus::Missed, outcome.backupTime, effects);
-            effects.emplace_back(RecordEffect{EventKind::BackupMissed, {}});
+            effects.emplace_back(RecordEffect{EventKind::BackupMissed, std::move(found)});
             return;
+        }
         case BackupStep::NothingToBackUp: {
             // Shown as "Backup now" shows a failure, and reported: nobody may be watching.
             SetStatus(BackupStatus::Fail, CurrentTimeOfDay(at.clock), effects);
@@ -197,25 +207,28 @@ Effects Day::LaunchFailed(RunOrigin origin, const Reading& at, std::string_view 
 
 Effects Day::RunEnded(RunOrigin origin, std::uint32_t runId, std::uint32_t exitCode,
                       const Reading& at, std::string_view destination,
-                      const std::optional<ReadBack>& /*readBack*/) {
+                      const std::optional<ReadBack>& readBack) {
     Effects effects;
     runs_.erase(std::remove_if(runs_.begin(), runs_.end(),
                                [runId](const Run& run) { return run.id == runId; }),
                 runs_.end());
-    SetStatus(exitCode == 0 ? BackupStatus::Finished : BackupStatus::Fail,
+    const RunOutcome outcome = OutcomeOfRun(exitCode, readBack);
+    SetStatus(outcome.finished ? BackupStatus::Finished : BackupStatus::Fail,
               CurrentTimeOfDay(at.clock), effects);
     if (origin == RunOrigin::BackupNow) {
-        if (exitCode == 0) {
-            effects.emplace_back(RecordEffect{EventKind::BackupNowFinished, {}});
+        if (outcome.finished) {
+            effects.emplace_back(RecordEffect{EventKind::BackupNowFinished, outcome.words});
         } else {
-            effects.emplace_back(RecordEffect{
-                EventKind::BackupNowFailed, FailureReportText(ArchiverExitFailureText(exitCode))});
+            effects.emplace_back(
+                RecordEffect{EventKind::BackupNowFailed, FailureReportText(outcome.words)});
         }
-    } else if (exitCode == 0) {
-        effects.emplace_back(RecordEffect{EventKind::BackupFinished, {}});
+    } else if (outcome.finished) {
+        effects.emplace_back(RecordEffect{EventKind::BackupFinished, outcome.words});
     } else if (ReportBackupCheckFailure(
                    EventKind::BackupFailed,
-                   BackupFailureText(ArchiverExitFailureText(exitCode), destination, drives_),
+                   readBack
+                       ? BackupFailureText(outcome.words, readBack->destination, readBack->disk)
+                       : BackupFailureText(outcome.words, destination, drives_),
                    effects)) {
         // The outcome shown and its report answered, the power-off that waited for the run goes.
         powerOffAfterAnswer_ = true;

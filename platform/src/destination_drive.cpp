@@ -1,6 +1,9 @@
 // What each answer of the destination's drive calls means: a drive that is not there, the user's
-// mapped drives, an elevated process, a file's size and time, a folder, and a folder's files.
+// mapped drives, an elevated process, a file's size and time, a folder, and a folder's files; and
+// an archive read back within its bound.
 #include "kelvray/platform/destination_drive.h"
+
+#include "kelvray/platform/archive_read_back.h"
 
 #include <string>
 #include <vector>
@@ -74,6 +77,10 @@ std::vector<FoundFile> WindowsDestinationDrives::FilesIn(const std::string& fold
 // there the drive is missing for another reason.
 bool WindowsDestinationDrives::Elevated() const {
     return calls_.ElevationType() == TokenElevationTypeFull;
+}
+
+ArchiveVerdict WindowsDestinationDrives::ReadBack(const std::string& path) const {
+    return ReadBackArchiveWithin(path, kArchiveReadBackBound);
 }
 
 }  // namespace kelvray

@@ -90,6 +90,60 @@ TEST_P(TodaysArchiveTest, StartAfterTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Destinations, TodaysArchiveTest, ::testing::ValuesIn(kCases),
                          test::RowName{});
 
+// Today's archive at a start after the window counts only when it reads back whole with a file:
+// a torn one (a run cut off halfway) or one without a file leaves the window missed, and the
+// record says what stands there and that a torn one must go before "Backup now" can write.
+struct TodaysVerdictCase {
+    const char* name;
+    ArchiveState state;
+    const char* record;  // the record of today's archive found, or of the window missed
+};
+
+const TodaysVerdictCase kVerdictCases[] = {
+    {"Whole", ArchiveState::Whole,
+     "4 15 Today's backup is there: D:\\backup\\day20261215.zip, last written 2026-12-15 "
+     "11:02:03, 347 MB"},
+    {"Torn", ArchiveState::Torn,
+     "2 13 Scheduled backup missed: D:\\backup\\day20261215.zip, last written 2026-12-15 "
+     "11:02:03, 347 MB, is not a whole archive: it ends before its list of files. It must be moved "
+     "away before \"Backup now\" can write today's archive."},
+    {"Empty", ArchiveState::Empty,
+     "2 13 Scheduled backup missed: D:\\backup\\day20261215.zip, last written 2026-12-15 "
+     "11:02:03, 347 MB, holds no file."},
+};
+
+class TodaysArchiveVerdictTest : public test::MainWindowFixture,
+                                 public ::testing::WithParamInterface<TodaysVerdictCase> {};
+
+TEST_P(TodaysArchiveVerdictTest, StartAfterTheWindow) {
+    const TodaysVerdictCase& row = GetParam();
+    const test::ReportCatcher reports;
+    const std::string path = "D:\\backup\\day20261215.zip";
+    drives_.files[path] = FileFacts{347u * 1024 * 1024, LocalDateTime{2026, 12, 15, 11, 2, 3}};
+    ArchiveVerdict verdict;
+    verdict.state = row.state;
+    verdict.bytes = 347u * 1024 * 1024;
+    verdict.files = row.state == ArchiveState::Whole ? 3 : 0;
+    verdict.cut = row.state == ArchiveState::Torn;
+    drives_.verdicts[path] = verdict;
+    SetText(kIdDestinationField, "D:\\backup\\day20261215");
+    SetText(kIdBackupTimeField, "11:00");
+    Tick(kBackupCheckTimer);
+
+    EXPECT_TRUE(archiver_.commandLines.empty());
+    EXPECT_TRUE(reports.Texts().empty());
+    EXPECT_EQ(RecordsOf({EventKind::TodaysArchiveFound, EventKind::BackupMissed}),
+              std::vector<std::string>{row.record});
+    if (row.state == ArchiveState::Whole) {
+        EXPECT_EQ(Text(kIdStatusLine), kBlankStatus);
+    } else {
+        EXPECT_EQ(Text(kIdStatusLine), test::MissedAt("11:00:00"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, TodaysArchiveVerdictTest, ::testing::ValuesIn(kVerdictCases),
+                         test::RowName{});
+
 // A start within the window backs up as always, whatever stands at the destination: 7-Zip adds to
 // the archive that is there.
 using TodaysArchiveWithinTheWindowTest = test::MainWindowFixture;

@@ -45,6 +45,19 @@ class StubDrives : public DestinationDrives {
                                    const std::string& /*namePrefix*/) const override {
         return {};
     }
+    // The verdict given for the path; otherwise a file there reads back whole with one file.
+    ArchiveVerdict ReadBack(const std::string& path) const override {
+        if (const auto verdict = verdicts.find(path); verdict != verdicts.end())
+            return verdict->second;
+        ArchiveVerdict verdict;
+        if (const auto file = files.find(path); file != files.end()) {
+            verdict.state = ArchiveState::Whole;
+            verdict.bytes = file->second.bytes;
+            verdict.files = 1;
+        }
+        return verdict;
+    }
+    std::map<std::string, ArchiveVerdict> verdicts;
 };
 
 const char* NameOf(Check check) {
@@ -597,6 +610,190 @@ const DayCase kDoubleClickCases[] = {
       {BackupNowYes(), ""}}},
 };
 INSTANTIATE_TEST_SUITE_P(DoubleClickAndBackupNow, DayTest, ::testing::ValuesIn(kDoubleClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A run's end with its archive read back, as the platform reads it after the run: the verdict
+// that the drives give today's archive, and the disk as it stood then.
+Event ReadBackEndedAt(RunOrigin origin, std::uint32_t run, std::uint32_t exitCode, int hour,
+                      int minute) {
+    return [=](World& world) {
+        world.SetClock(15, hour, minute);
+        world.running = false;
+        const ReadBack readBack =
+            ReadBackOfRun(BackupCommand(world.fields.destinationBase, world.fields.source),
+                          exitCode, world.drives);
+        return world.day.RunEnded(origin, run, exitCode, world.Now(), world.fields.destinationBase,
+                                  readBack);
+    };
+}
+// Today's archive, D:\backup\day20261215.zip, reads back as `state`.
+Event ArchiveIs(ArchiveState state) {
+    return [=](World& world) {
+        ArchiveVerdict verdict;
+        verdict.state = state;
+        if (state == ArchiveState::Whole) {
+            verdict.bytes = 4402341479;  // 4.1 GB
+            verdict.files = 12345;
+        } else if (state == ArchiveState::Torn) {
+            verdict.bytes = 347u * 1024 * 1024 + 1000;
+            verdict.cut = true;
+            verdict.part = ArchivePart::Data;
+        } else if (state == ArchiveState::Empty) {
+            verdict.bytes = 22;
+        }
+        if (state != ArchiveState::Missing)
+            world.drives.files["D:\\backup\\day20261215.zip"] = FileFacts{verdict.bytes, {}};
+        world.drives.verdicts["D:\\backup\\day20261215.zip"] = verdict;
+        return Effects{};
+    };
+}
+Event FreeSpace(std::uint64_t bytes) {
+    return [=](World& world) {
+        world.drives.freeBytes = bytes;
+        return Effects{};
+    };
+}
+
+const std::string kArchive = "D:\\backup\\day20261215.zip";
+const std::string kTorn = "7-Zip ended with 0, but " + kArchive +
+                          " is not a whole archive: it ends after 347 MB, before its list of "
+                          "files. Move it away, then press \"Backup now\".";
+const std::string kEmpty =
+    "7-Zip ended with 0, but " + kArchive + " holds no file: nothing matched C:\\work.";
+const std::string kMissing = "7-Zip ended with 0, but " + kArchive + " is not there.";
+const std::string kFinished = kArchive + ", 4.1 GB, 12,345 files";
+
+// "Backup Finished" only for an archive that reads back whole with a file; otherwise a failure
+// in words the user can act on, reported where the backup check started the run, with the disk
+// as it stood after the run. A start after the window counts today's archive only when whole.
+const DayCase kReadBackCases[] = {
+    {"ScheduledWholeIsFinishedWithItsSizeAndCount",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {Started(kCheck, 1), "record 10: " + std::string(kArchiverProgram) + " " + kArgs},
+      {ArchiveIs(ArchiveState::Whole), ""},
+      {ReadBackEndedAt(kCheck, 1, 0, 12, 1),
+       "status Backup Finished 12:01:00 green | record 11: " + kFinished}}},
+    {"ScheduledTornFailsAndIsReportedWithTheRoomLeftAfterTheRun",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {Started(kCheck, 1), "record 10: " + std::string(kArchiverProgram) + " " + kArgs},
+      {ArchiveIs(ArchiveState::Torn), ""},
+      {FreeSpace(212u * 1024 * 1024), ""},
+      {ReadBackEndedAt(kCheck, 1, 0, 12, 1),
+       "status Backup Fail 12:01:00 red | record 12: " + kTorn +
+           " D:\\backup\\ has 212 MB free. | report backup: " + kTorn +
+           " D:\\backup\\ has 212 MB free."},
+      {Answered(kBackup), ""}}},
+    {"ScheduledEmptyFailsNamingTheSource",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {Started(kCheck, 1), "record 10: " + std::string(kArchiverProgram) + " " + kArgs},
+      {ArchiveIs(ArchiveState::Empty), ""},
+      {ReadBackEndedAt(kCheck, 1, 0, 12, 1),
+       "status Backup Fail 12:01:00 red | record 12: " + kEmpty + " | report backup: " + kEmpty}}},
+    {"ScheduledMissingFails",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {Started(kCheck, 1), "record 10: " + std::string(kArchiverProgram) + " " + kArgs},
+      {ReadBackEndedAt(kCheck, 1, 0, 12, 1), "status Backup Fail 12:01:00 red | record 12: " +
+                                                 kMissing + " | report backup: " + kMissing}}},
+    {"ScheduledReadThatGetsNoAnswerSaysSo",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {Started(kCheck, 1), "record 10: " + std::string(kArchiverProgram) + " " + kArgs},
+      {ArchiveIs(ArchiveState::NoAnswer), ""},
+      {ReadBackEndedAt(kCheck, 1, 0, 12, 1),
+       "status Backup Fail 12:01:00 red | record 12: 7-Zip ended with 0, but " + kArchive +
+           " could not be read back: its drive or share did not answer within 60 seconds. | "
+           "report backup: 7-Zip ended with 0, but " +
+           kArchive +
+           " could not be read back: its drive or share did not answer within 60 seconds."}}},
+    {"BackupNowWholeWhoseFlushFailedIsNoBackup",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Whole), ""},
+      {[](World& world) {
+           ArchiveVerdict& verdict = world.drives.verdicts["D:\\backup\\day20261215.zip"];
+           verdict.flushed = false;
+           verdict.flushFailed = true;
+           verdict.flushMessage = "Delayed Write Failed.";
+           return Effects{};
+       },
+       ""},
+      {ReadBackEndedAt(kNow, 2, 0, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: 7-Zip ended with 0, but " + kArchive +
+           " could not be flushed to its drive: Delayed Write Failed. Move it away, then press "
+           "\"Backup now\"."}}},
+    {"BackupNowWholeIsFinishedWithItsSizeAndCount",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Whole), ""},
+      {ReadBackEndedAt(kNow, 2, 0, 12, 3),
+       "status Backup Finished 12:03:00 green | record 20: " + kFinished}}},
+    {"BackupNowTornFailsWithoutAReport",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Torn), ""},
+      {ReadBackEndedAt(kNow, 2, 0, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: " + kTorn}}},
+    {"BackupNowEmptyFails",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Empty), ""},
+      {ReadBackEndedAt(kNow, 2, 0, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: " + kEmpty}}},
+    {"BackupNowMissingFails",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ReadBackEndedAt(kNow, 2, 0, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: " + kMissing}}},
+    {"ExitOneWithAnEmptyArchiveSaysNothingWasRead",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Empty), ""},
+      {ReadBackEndedAt(kNow, 2, 1, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: The archiver " +
+           std::string(kArchiverProgram) + " ended with exit code 1: nothing was read from " +
+           "C:\\work, so " + kArchive +
+           " holds no file. Check that the source is there and that this user may read it."}}},
+    {"ExitOneWithAWholeArchiveIsTheWarningItWas",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Whole), ""},
+      {ReadBackEndedAt(kNow, 2, 1, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: The archiver " +
+           std::string(kArchiverProgram) +
+           " ended with exit code 1: warning, some files were not read, for example files held "
+           "open by another program."}}},
+    {"ExitTwoOnATornArchiveSaysToMoveItAway",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {ArchiveIs(ArchiveState::Torn), ""},
+      {ReadBackEndedAt(kNow, 2, 2, 12, 3),
+       "status Backup Fail 12:03:00 red | record 21: The archiver " +
+           std::string(kArchiverProgram) + " ended with exit code 2: fatal error. " + kArchive +
+           ", 347 MB, is not a whole archive: it ends before its list of files, and 7-Zip cannot "
+           "add to it. Move it away, then press \"Backup now\"."}}},
+    {"StartAfterTheWindowWithATornArchiveIsMissedAndSaysWhatWasFound",
+     {{ArchiveIs(ArchiveState::Torn), ""},
+      {Type(&SettingsValues::backupTime, "11:00"), ""},
+      {TickAt(kBackup, 12, 0),
+       "status Backup Missed 11:00:00 red | record 13: " + kArchive +
+           ", 347 MB, is not a whole archive: it ends before its list of files. It must be moved "
+           "away before \"Backup now\" can write today's archive."},
+      {TickAt(kBackup, 12, 1), ""}}},
+    {"StartAfterTheWindowWithAnEmptyArchiveIsMissed",
+     {{ArchiveIs(ArchiveState::Empty), ""},
+      {Type(&SettingsValues::backupTime, "11:00"), ""},
+      {TickAt(kBackup, 12, 0), "status Backup Missed 11:00:00 red | record 13: " + kArchive +
+                                   ", 22 bytes, holds no file."}}},
+    {"StartAfterTheWindowWithAWholeArchiveRecordsIt",
+     {{ArchiveIs(ArchiveState::Whole), ""},
+      {Type(&SettingsValues::backupTime, "11:00"), ""},
+      {TickAt(kBackup, 12, 0), "record 15: " + kArchive + ", 4.1 GB"}}},
+};
+INSTANTIATE_TEST_SUITE_P(ReadBack, DayTest, ::testing::ValuesIn(kReadBackCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The tip: the status after the title, with the refusal first once the day's power-off was

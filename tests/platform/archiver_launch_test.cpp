@@ -93,7 +93,7 @@ class ArchiverLaunchTest : public ::testing::Test {
                                                    std::uint32_t run) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (const auto code = launcher.TakeEndedRun(run)) return code;
+            if (const auto end = launcher.TakeEndedRun(run)) return end->exitCode;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return std::nullopt;

@@ -95,6 +95,7 @@ class ScriptedArchiver : public ArchiverRuns {
         if (launchError != 0) return 0;
         const std::uint32_t run = nextRun_++;
         exitCodes_[run] = std::nullopt;
+        commands_[run] = command;
         return run;
     }
     std::uint32_t LastLaunchError() const override { return launchError; }
@@ -103,12 +104,15 @@ class ScriptedArchiver : public ArchiverRuns {
             if (!code) return true;
         return false;
     }
-    std::optional<std::uint32_t> TakeEndedRun(std::uint32_t run) override {
+    // With `drives` set, the run's end brings its archive read back from them, as the platform
+    // reads it after the run; without, the exit code alone.
+    std::optional<RunEnd> TakeEndedRun(std::uint32_t run) override {
         const auto found = exitCodes_.find(run);
         if (found == exitCodes_.end() || !found->second) return std::nullopt;
-        const std::uint32_t code = *found->second;
+        RunEnd end{*found->second, std::nullopt};
         exitCodes_.erase(found);
-        return code;
+        if (drives) end.readBack = ReadBackOfRun(commands_.at(run), end.exitCode, *drives);
+        return end;
     }
     // Ends the run and posts its end to the window, unless its end is to go unannounced (as
     // where Windows could not set up the wait for the process).
@@ -121,8 +125,10 @@ class ScriptedArchiver : public ArchiverRuns {
     std::vector<std::string> commandLines;
     std::uint32_t launchError = 0;
     std::string launchThrows;  // a launch that fails by an exception with this text
+    const DestinationDrives* drives = nullptr;
 
   private:
+    std::map<std::uint32_t, ArchiverCommand> commands_;  // by run
     HWND window_ = nullptr;
     UINT endMessage_ = 0;
     std::uint32_t nextRun_ = 1;
@@ -205,6 +211,21 @@ class FixedDrives : public DestinationDrives {
         }
         return found;
     }
+    // The verdict that the test gives the path; otherwise a file there reads back whole with
+    // one file, and no file is missing.
+    ArchiveVerdict ReadBack(const std::string& path) const override {
+        questions.push_back("read back " + path);
+        if (const auto verdict = verdicts.find(path); verdict != verdicts.end())
+            return verdict->second;
+        ArchiveVerdict verdict;
+        if (const auto file = files.find(path); file != files.end()) {
+            verdict.state = ArchiveState::Whole;
+            verdict.bytes = file->second.bytes;
+            verdict.files = 1;
+        }
+        return verdict;
+    }
+    std::map<std::string, ArchiveVerdict> verdicts;  // by path
     std::string missingDrives;  // the letters of the drives whose root is not there
     std::string mappedDrives;   // the letters of the user's mapped network drives
     std::map<std::string, std::uint64_t> freeBytes;  // by folder; one not here does not answer

@@ -1,7 +1,7 @@
 // The backup check at its tick: the real 7-Zip writing the day's ZIP once with the status line
-// turning green, and the notification icon's tip telling it while the window is hidden. The ticks
-// that wait, switch the check off or spend it are decided with a fixed clock in
-// tests/app/checks_test.cpp.
+// turning green, a wildcard that matches nothing turning it red with a report, and the notification
+// icon's tip telling it while the window is hidden. The ticks that wait, switch the check off or
+// spend it are decided with a fixed clock in tests/app/checks_test.cpp.
 #include <string>
 
 #include "unattended_test.h"
@@ -49,6 +49,34 @@ TEST_F(BackupCheckTest, MinuteAgoTheRealArchiverWritesTheZipAndASecondTickDoesNo
     EXPECT_EQ(Archivers(), 0u) << "the second tick launched the archiver again";
     EXPECT_TRUE(Runs().empty());
     EXPECT_TRUE(Reports().empty());
+}
+
+// A source whose wildcard matches nothing: the real 7-Zip ends with 0 and writes an archive of 22
+// bytes, the end record alone. That is no backup: "Backup Fail", and the report names the source.
+TEST_F(BackupCheckTest, AWildcardThatMatchesNothingIsAFailureThatNamesTheSource) {
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
+    MakeSampleSource(folder);
+    folder.MakeFolder("archives");
+    const std::string source = folder.At("data\\*.doc");
+    StartWith(SettingsText(folder.At("archives\\day-"), source, DistantClockText()));
+
+    Set(kIdBackupTimeField, ClockText(-1));
+    TickAndSettle(kBackupCheckTimer);
+    const std::string archive = "archives\\day-" + TodayStamp() + ".zip";
+    ASSERT_TRUE(
+        WaitFor([&] { return folder.Exists(archive) && Archivers() == 0; }, Milliseconds{60000}))
+        << archive << " was not written by an archiver that has ended";
+    const auto boxes = WaitForReports(program->ProcessId(), 1);
+    const std::string report = MessageBoxText(boxes[0]);
+    const std::string expected = "7-Zip ended with 0, but " + folder.At(archive) +
+                                 " holds no file: nothing matched " + source + ".";
+    EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
+    EXPECT_EQ(folder.Read(archive).value_or("").size(), 22u) << "7-Zip wrote another archive";
+    const std::string status = WaitForStatus(kWindowDeadline);
+    EXPECT_TRUE(StartsWith(status, kFail)) << status;
+    // The report stands over the status line until it is answered.
+    DismissReport(boxes[0]);
+    EXPECT_EQ(StatusColour(), "red");
 }
 
 }  // namespace

@@ -41,10 +41,13 @@ struct RecordCase {
     const char* channel;
     const char* text;  // the record of the run's end, or how it begins
     bool whole;
+    // Where the record goes on with today's archive: what follows its path (the stand-in writes
+    // an archive of one file, as 7-Zip would).
+    const char* afterArchive = nullptr;
 };
 
 const RecordCase kRecordCases[] = {
-    {"Finishes", 0, "trace", "Scheduled backup finished.", true},
+    {"Finishes", 0, "trace", "Scheduled backup finished: ", false, ".zip, 130 bytes, 1 file"},
     // The report's text, which goes on with the room left on the drive.
     {"Fails", 2, "err",
      "Scheduled backup failed: The archiver 7z.exe ended with exit code 2: fatal error. ", false},
@@ -65,11 +68,14 @@ TEST_P(EventLogTest, AScheduledBackupLeavesItsRecord) {
     EXPECT_EQ(Runs()[0], ArchiverCommandLine(destination, source)) << "7-Zip got another line";
 
     // In the day's order: the start, the launch with its password masked, the end.
+    const std::string end = row.afterArchive
+                                ? WineRecord(row.channel, row.text + destination + row.afterArchive)
+                                : WineRecord(row.channel, row.text, row.whole);
     const std::string records[] = {
         WineRecord("trace", "kelvray started: " + folder.At(kSettingsFile)),
         WineRecord("trace", "Scheduled backup started: " +
                                 ArchiverCommandLine(destination, folder.At("data") + " -p***")),
-        WineRecord(row.channel, row.text, row.whole),
+        end,
     };
     std::string output;
     const auto inOrder = [&] {
@@ -88,6 +94,40 @@ TEST_P(EventLogTest, AScheduledBackupLeavesItsRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EventLogTest, ::testing::ValuesIn(kRecordCases), RowName());
+
+// The real 7-Zip's archive of the sample tree, read back: the record names it with its size and
+// its number of files.
+using RealArchiverEventLogTest = UnattendedTest;
+
+TEST_F(RealArchiverEventLogTest, AFinishedBackupIsRecordedWithItsSizeAndItsFiles) {
+    const std::size_t before = WineDebugOutput().size();
+    folder.CopyIn(RealArchiverExe(), kArchiverProgram);
+    MakeSampleSource(folder);
+    StartWith(SettingsText(folder.At("day-"), folder.At("data"), DistantClockText()));
+    Set(kIdBackupTimeField, ClockText(-1));
+    TickAndSettle(kBackupCheckTimer);
+    const std::string archive = folder.At("day-" + TodayStamp() + ".zip");
+    const std::string opening =
+        WineRecord("trace", "Scheduled backup finished: " + archive + ", ", false);
+    std::string output;
+    std::string record;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            output = WineDebugOutput().substr(before);
+            const std::size_t at = output.find(opening);
+            if (at == std::string::npos) return false;
+            record = output.substr(at, output.find('\n', at) - at);
+            return true;
+        },
+        Milliseconds{60000}))
+        << "Wine's debug output:\n"
+        << output;
+    // Its size as 7-Zip wrote it, and the sample tree's two files (its folder not counted).
+    const std::size_t bytes = folder.Read("day-" + TodayStamp() + ".zip").value_or("").size();
+    ASSERT_LT(bytes, 1024u) << "the sample tree's archive is written in bytes";
+    EXPECT_NE(record.find(", " + std::to_string(bytes) + " bytes, 2 files\""), std::string::npos)
+        << record;
+}
 
 }  // namespace
 }  // namespace kelvray::e2e

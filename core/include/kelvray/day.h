@@ -22,6 +22,7 @@
 #include "kelvray/drive_questions.h"
 #include "kelvray/event_record.h"
 #include "kelvray/regional_formats.h"
+#include "kelvray/run_outcome.h"
 #include "kelvray/schedule.h"
 #include "kelvray/settings_values.h"
 #include "kelvray/time_of_day.h"
@@ -81,9 +82,6 @@ struct Reading {
     bool archiverRunning = false;
 };
 
-// What the archive's read-back found after a run; room for it, nothing read yet.
-struct ReadBack {};
-
 class Day {
   public:
     // The two fields' labels that the report of an empty field names.
@@ -115,7 +113,9 @@ class Day {
     Effects RunStarted(RunOrigin origin, std::uint32_t runId, const ArchiverCommand& command);
     Effects LaunchFailed(RunOrigin origin, const Reading& at, std::string_view failure);
     // A run's end, with the destination field's text at that moment and what the archive's
-    // read-back found (nothing yet).
+    // read-back found: "Backup Finished" only for a whole archive with a file (OutcomeOfRun). The
+    // failure report's word on the destination is the read-back's, found after the run; without a
+    // read-back, the exit code alone tells, and the destination is asked of the drives.
     Effects RunEnded(RunOrigin origin, std::uint32_t runId, std::uint32_t exitCode,
                      const Reading& at, std::string_view destination,
                      const std::optional<ReadBack>& readBack = std::nullopt);

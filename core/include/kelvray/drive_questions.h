@@ -1,6 +1,7 @@
 // What the destination's drive answers for a backup: whether a drive's root is there and whether
 // its letter is one of the user's mapped network drives, how much room a folder's drive or share
-// has left, what files stand in a folder, and whether this program runs elevated. An interface, so
+// has left, what files stand in a folder, whether an archive there reads back whole, and whether
+// this program runs elevated. An interface, so
 // that tests can answer; the platform's WindowsDestinationDrives asks Windows.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvray/archive_check.h"
 #include "kelvray/time_of_day.h"
 
 namespace kelvray {
@@ -49,6 +51,10 @@ class DestinationDrives {
     // `namePrefix`, letter case aside; none where the folder cannot be read.
     virtual std::vector<FoundFile> FilesIn(const std::string& folder,
                                            const std::string& namePrefix) const = 0;
+    // The archive at `path` read back from its end (CheckArchive), its writes flushed first
+    // where they can be; NoAnswer where its drive or share does not answer within
+    // kArchiveReadBackBound.
+    virtual ArchiveVerdict ReadBack(const std::string& path) const = 0;
 };
 
 }  // namespace kelvray

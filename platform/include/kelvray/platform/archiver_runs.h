@@ -5,15 +5,25 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kelvray/backup_command.h"
+#include "kelvray/run_outcome.h"
 
 namespace kelvray {
+
+// A run's end as it is taken: its exit code, and what was found after it on the thread that
+// waited for it (nothing from a fake that finds nothing).
+struct RunEnd {
+    std::uint32_t exitCode = 0;
+    std::optional<ReadBack> readBack;
+};
 
 class ArchiverRuns {
   public:
@@ -27,12 +37,13 @@ class ArchiverRuns {
     virtual std::uint32_t Launch(const ArchiverCommand& command) = 0;
     virtual std::uint32_t LastLaunchError() const = 0;
 
-    // Whether any run that was started has not yet ended.
+    // Whether any run that was started has not yet ended, or its archive is still being read
+    // back.
     virtual bool AnyRunning() const = 0;
 
-    // For a run whose end was posted: its exit code, with what it held released. Nothing for
-    // an identifier that is unknown or already taken.
-    virtual std::optional<std::uint32_t> TakeEndedRun(std::uint32_t runId) = 0;
+    // For a run whose end was posted: its end, with what it held released. Nothing for an
+    // identifier that is unknown or already taken, or a run whose read-back is under way.
+    virtual std::optional<RunEnd> TakeEndedRun(std::uint32_t runId) = 0;
 };
 
 // The show state of the archiver's console: minimised and not activated. A console shown on the
@@ -43,11 +54,17 @@ inline constexpr WORD kArchiverShowState = SW_SHOWMINNOACTIVE;
 
 // Each run that was started keeps its process handle until its end has been taken, so that
 // the program can tell whether an archiver it started is still running. The end of a run is
-// noticed by a wait on the process handle whose callback only posts `endMessage` to
-// `notifyWindow` with the run's identifier in wParam; the window then calls TakeEndedRun.
+// noticed by a wait on the process handle whose callback, on the thread that waited, makes the
+// run's inquiry (by default the archive read back and, for a failed run, the destination's disk
+// looked at, within a bound), then posts `endMessage` to `notifyWindow` with the run's identifier
+// in wParam; the window then calls TakeEndedRun.
 class WindowsArchiverRuns : public ArchiverRuns {
   public:
+    // What is found after a run of `command` that ended with `exitCode`.
+    using Inquiry = std::function<ReadBack(const ArchiverCommand& command, std::uint32_t exitCode)>;
+    // With InquireAfterRun.
     WindowsArchiverRuns();
+    explicit WindowsArchiverRuns(Inquiry inquiry);
     ~WindowsArchiverRuns() override;
     WindowsArchiverRuns(const WindowsArchiverRuns&) = delete;
     WindowsArchiverRuns& operator=(const WindowsArchiverRuns&) = delete;
@@ -68,19 +85,26 @@ class WindowsArchiverRuns : public ArchiverRuns {
 
     bool AnyRunning() const override;
 
-    // Releases the run's handles as well.
-    std::optional<std::uint32_t> TakeEndedRun(std::uint32_t runId) override;
+    // Releases the run's handles as well. A run whose end went unannounced (no wait could be set
+    // up) is inquired after here.
+    std::optional<RunEnd> TakeEndedRun(std::uint32_t runId) override;
 
   private:
     struct Run;
     static void CALLBACK OnProcessEnded(void* context, BOOLEAN timedOut);
     void Release(Run& run);
 
+    Inquiry inquiry_;
     HWND notifyWindow_ = nullptr;
     UINT endMessage_ = 0;
     std::uint32_t lastLaunchError_ = 0;
     std::uint32_t nextRunId_ = 1;
     std::vector<std::unique_ptr<Run>> runs_;
 };
+
+// The inquiry after a run through Windows: ReadBackOfRun over WindowsDestinationDrives, within
+// twice kArchiveReadBackBound (the archive's read, then the destination's look); where that
+// passes, the verdict NoAnswer.
+ReadBack InquireAfterRun(const ArchiverCommand& command, std::uint32_t exitCode);
 
 }  // namespace kelvray

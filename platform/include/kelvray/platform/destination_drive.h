@@ -63,6 +63,8 @@ class WindowsDestinationDrives final : public DestinationDrives {
     bool FolderThere(const std::string& path) const override;
     std::vector<FoundFile> FilesIn(const std::string& folder,
                                    const std::string& namePrefix) const override;
+    // ReadBackArchiveWithin with kArchiveReadBackBound, through Windows' own file calls.
+    ArchiveVerdict ReadBack(const std::string& path) const override;
 
   private:
     const DriveCalls& calls_;
