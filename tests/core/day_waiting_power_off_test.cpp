@@ -31,6 +31,7 @@ class NoDrives : public DestinationDrives {
                                    const std::string& /*namePrefix*/) const override {
         return {};
     }
+    ArchiveVerdict ReadBack(const std::string& /*path*/) const override { return {}; }
 };
 
 // The effects that these rules are about, one text each: the power-off asked for, its record,
