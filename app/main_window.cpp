@@ -4,7 +4,6 @@
 #include "main_window.h"
 
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -205,13 +204,14 @@ void MainWindow::FollowRuns() {
 // The day's effects.
 
 void MainWindow::Apply(const Effects& effects) {
-    // Depth first: what an effect gives comes before the effects after it.
-    std::deque<Effect> pending(effects.begin(), effects.end());
+    // Depth first: what an effect gives comes before the effects after it. The effects still to
+    // carry out stand in reverse order, the next one last.
+    Effects pending(effects.rbegin(), effects.rend());
     while (!pending.empty()) {
-        const Effect effect = std::move(pending.front());
-        pending.pop_front();
+        const Effect effect = std::move(pending.back());
+        pending.pop_back();
         const Effects next = std::visit([this](const auto& each) { return Do(each); }, effect);
-        pending.insert(pending.begin(), next.begin(), next.end());
+        pending.insert(pending.end(), next.rbegin(), next.rend());
     }
 }
 
