@@ -180,8 +180,7 @@ class MainWindowFixture : public ::testing::Test {
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
             *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
-                                        timers_, drives_, messageFilter_, events_.Log(),
-                                        station_});
+                                        timers_, drives_, messageFilter_, events_.Log(), station_});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);

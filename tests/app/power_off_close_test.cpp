@@ -54,10 +54,10 @@ TEST_P(CloseWhileReportOpenTest, MakesNoPowerOffRequest) {
     Tick(kShutdownCheckTimer);
     EXPECT_TRUE(application_->Terminated());
     EXPECT_TRUE(powerOff_.requests.empty()) << "powered off after the close";
-    EXPECT_EQ(RecordsOf({EventKind::PowerOffByHand, EventKind::PowerOffCalledOff}),
-              std::vector<std::string>{
-                  std::string("2 35 Power-off asked for by the user called off: ") +
-                  GetParam().why});
+    EXPECT_EQ(
+        RecordsOf({EventKind::PowerOffByHand, EventKind::PowerOffCalledOff}),
+        std::vector<std::string>{std::string("2 35 Power-off asked for by the user called off: ") +
+                                 GetParam().why});
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, CloseWhileReportOpenTest, ::testing::ValuesIn(kCloses),

@@ -108,10 +108,9 @@ TEST_P(ReportHoldTest, NothingWhileTheReportIsOpenThenTheNextTickActs) {
     EXPECT_EQ(powerOff_.requests.size(), road == Road::ShutdownTick ? 1u : 0u);
     EXPECT_EQ(application_->Terminated(), road == Road::ExitTick);
     // The PC stays on with the report in front: said once, with the time it stayed on past.
-    EXPECT_EQ(
-        RecordsOf({EventKind::NoPowerOffToday}),
-        late ? std::vector<std::string>{ReportLeftOpenRecord("12:30:00")}
-             : std::vector<std::string>{});
+    EXPECT_EQ(RecordsOf({EventKind::NoPowerOffToday}),
+              late ? std::vector<std::string>{ReportLeftOpenRecord("12:30:00")}
+                   : std::vector<std::string>{});
     expectedPowerOffs_ = static_cast<int>(powerOff_.requests.size());
 }
 
@@ -266,8 +265,7 @@ TEST_F(DoubleClickDuringRunTest, BackupNowsRunEndsFirstThenThePowerOff) {
     ASSERT_EQ(powerOff_.requests.size(), 1u);
     EXPECT_EQ(statusAtRequest_, test::FinishedAt("23:59:30"));
     EXPECT_EQ(recordsAtRequest_, (std::vector<std::string>{kWaitsRecord, kByHandRecord}));
-    EXPECT_EQ(std::string(shell_.calls.back().data.szTip),
-              test::Tip(test::FinishedAt("23:59:30")));
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(test::FinishedAt("23:59:30")));
     expectedPowerOffs_ = 1;
 }
 

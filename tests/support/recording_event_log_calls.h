@@ -22,7 +22,7 @@ class RecordingEventLogCalls : public EventLogCalls {
         WORD type;
         DWORD id;
         std::string text;
-        HANDLE log;  // the handle the report was made with, whatever it is
+        HANDLE log;                       // the handle the report was made with, whatever it is
         std::vector<unsigned char> user;  // the SID's bytes, as many as GetLengthSid says; none
     };
     HANDLE RegisterSource(const char* source) override {
