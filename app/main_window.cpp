@@ -109,6 +109,8 @@ void MainWindow::LoadSettings() try {
     if (loaded.closeError != 0) throw InOutError(loaded.closeError);
 } catch (const std::exception& failure) {
     services_.events.Record(EventKind::SettingsUnreadable, FailureReportText(failure.what()));
+    // Where no report can be shown, that record is the whole word of it.
+    if (!services_.station.Visible()) return;
     throw;
 }
 

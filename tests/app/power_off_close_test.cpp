@@ -4,6 +4,7 @@
 // instead of reports that nobody could answer, and hold nothing.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ TEST_F(UnseenDesktopTest, ShowsNoReportAndHoldsNothing) {
                   "1 3 A failure that no report could show (no visible desktop): 'soon' is not "
                   "a valid time."});
     expectedPowerOffs_ = 1;
+}
+
+// A settings file that cannot be read is recorded once, as event 2, and shows no box.
+TEST_F(UnseenDesktopTest, UnreadableSettingsAreRecordedOnce) {
+    test::ReportCatcher reports;
+    main_.reset();
+    settings_.loadError = ERROR_FILE_NOT_FOUND;
+    events_.calls.records.clear();
+    main_ = std::make_unique<MainWindow>(
+        *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
+                                    timers_, drives_, messageFilter_, events_.Log(), station_});
+    Pump();
+    EXPECT_TRUE(reports.Texts().empty());
+    EXPECT_EQ(RecordsOf({EventKind::SettingsUnreadable}).size(), 1u);
+    EXPECT_TRUE(RecordsOf({EventKind::FailureUnseen}).empty());
 }
 
 }  // namespace
