@@ -20,7 +20,8 @@ std::vector<unsigned char> WindowsEventLogCalls::ProcessUser() {
     const PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
     if (!IsValidSid(sid)) return {};
     const auto* bytes = static_cast<const unsigned char*>(sid);
-    return std::vector<unsigned char>(bytes, bytes + GetLengthSid(sid));
+    std::vector<unsigned char> user(bytes, bytes + GetLengthSid(sid));
+    return user;
 }
 
 bool WindowsEventLogCalls::Report(HANDLE log, WORD type, DWORD eventId, PSID user,
