@@ -129,6 +129,10 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
     const bool ofCheck = channel != ReportChannel::General;
     if (ofCheck && ReportOpen(channel)) return;
     try {
+        if (unseenFailures_) {
+            unseenFailures_->Record(EventKind::FailureUnseen, FailureReportText(message));
+            return;
+        }
         const std::string text = FailureReportText(message);
         if (ofCheck) openCheckReports_.push_back(channel);
         HWND owner = ModalOwner();
@@ -142,6 +146,7 @@ void Application::ShowFailure(ReportChannel channel, const std::string& message)
             ModalScope scope(owner);
             MessageBoxA(owner, text.c_str(), title_.c_str(), style);
         }
+        NoticeQuit();
         // A report opened while the window was hidden hands the activation to the application
         // window when it goes; the window shown since then is where the user works.
         if (GetActiveWindow() == hwnd_ && mainWindow_ && IsWindowVisible(mainWindow_) &&
@@ -162,7 +167,17 @@ bool Application::ReportOpen(ReportChannel channel) const {
 ConfirmAnswer Application::Confirm(const std::string& question) {
     if (terminated_) return ConfirmAnswer::Cancel;
     ModalScope scope;
-    return RunConfirmDialog(instance_, ModalOwner(), question, *this, scope);
+    const ConfirmAnswer answer = RunConfirmDialog(instance_, ModalOwner(), question, *this, scope);
+    NoticeQuit();
+    return terminated_ ? ConfirmAnswer::Cancel : answer;
+}
+
+void Application::NoticeQuit() {
+    MSG quit;
+    if (!PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return;
+    terminated_ = true;
+    // Left for the main loop, which ends at it.
+    PostQuitMessage(static_cast<int>(quit.wParam));
 }
 
 HWND Application::ModalOwner() const {
@@ -250,7 +265,13 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) n
             return mainWindow_ ? SendMessageA(mainWindow_, WM_QUERYENDSESSION, wParam, lParam)
                                : TRUE;
         case WM_ENDSESSION:
-            if (wParam) Terminate();
+            // The main window ends the day first: no power-off follows a sign-out or Windows'
+            // own shutdown.
+            if (mainWindow_) {
+                SendMessageA(mainWindow_, WM_ENDSESSION, wParam, lParam);
+            } else if (wParam) {
+                Terminate();
+            }
             return 0;
         case WM_POWERBROADCAST:
             // Sure to reach this window, which no window owns; the main window, which it owns and

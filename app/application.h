@@ -10,6 +10,7 @@
 
 #include "confirm_dialog.h"
 #include "kelvray/function_ref.h"
+#include "kelvray/platform/event_log.h"
 #include "kelvray/platform/message_filter.h"
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/win32_handles.h"
@@ -63,6 +64,9 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     // Calls a handler; a failure that escapes it is shown in the failure report.
     void Invoke(ReportChannel channel, HandlerCall handler) noexcept;
     void ShowFailure(ReportChannel channel, const std::string& message) noexcept;
+    // A copy whose window station shows nothing: each failure goes to `events` instead of a box
+    // that nobody could answer; null shows the boxes again. `events` outlives the setting.
+    void RecordFailuresInstead(EventLog* events) { unseenFailures_ = events; }
     // Whether the failure report of the check channel `channel` waits for the user now.
     bool ReportOpen(ReportChannel channel) const;
 
@@ -91,6 +95,10 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     void RefreshFormats();
     // What the first frame does not wait for: the application window's icons.
     void FinishStart();
+    // A quit message that ended a modal loop (the box's or the question's own, which hand it
+    // back) ends the program as Terminate does: what follows the box must not go on as after an
+    // answer.
+    void NoticeQuit();
 
     HINSTANCE instance_;
     HICON icon_;
@@ -107,6 +115,7 @@ class Application : public WindowBase<Application>, public ModalLoopHost {
     SuspendResumeRegistration suspendResume_;
     // The check channels whose failure report is open now.
     std::vector<ReportChannel> openCheckReports_;
+    EventLog* unseenFailures_ = nullptr;
 };
 
 }  // namespace kelvray

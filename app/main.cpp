@@ -18,6 +18,7 @@
 #include "kelvray/platform/regional_settings.h"
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/timers.h"
+#include "kelvray/platform/window_station.h"
 #include "kelvray/settings_values.h"
 #include "main_window.h"
 #include "settings_file_claim.h"
@@ -35,11 +36,7 @@ int StartupShowCommand() {
 // A window station without visible display surfaces (session 0, where a task runs whether the user
 // is logged on or not) would hold the box unseen, and this copy with it, for ever.
 void ShowHandOverReport(const char* text) {
-    USEROBJECTFLAGS flags{};
-    if (GetUserObjectInformationA(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags,
-                                  nullptr) &&
-        !(flags.dwFlags & WSF_VISIBLE))
-        return;
+    if (!kelvray::WindowsWindowStation().Visible()) return;
     MessageBoxA(nullptr, text, kelvray::kApplicationTitle,
                 MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
@@ -74,8 +71,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         const WindowsDestinationDrives drives;
         WindowsEventLogCalls eventLogCalls;
         WindowsEventLog events(eventLogCalls);
-        MainWindow main(application, MainServices{powerOff, shell, archiver, session, clock,
-                                                  settings, timers, drives, messageFilter, events});
+        const WindowsWindowStation station;
+        MainWindow main(application,
+                        MainServices{powerOff, shell, archiver, session, clock, settings, timers,
+                                     drives, messageFilter, events, station});
         claim.Publish(application.Handle());
         application.RunMessageLoop(StartupShowCommand());
         main.Destroy();

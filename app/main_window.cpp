@@ -58,6 +58,12 @@ MainWindow::MainWindow(Application& application, const MainServices& services)
       notificationIcon_(services.shell, kNotificationIconId, kWmNotificationIcon),
       look_(application.Instance()),
       dpi_(SystemDpi()) {
+    // Nobody could answer a report here: the failures go to the event log, and none holds the
+    // power-off or the exit.
+    if (!services.station.Visible()) {
+        day_.ReportsUnseen();
+        application_.RecordFailuresInstead(&services_.events);
+    }
     const HINSTANCE instance = application_.Instance();
     RegisterClassOf(instance, kMainWindowClass, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                     &LoadProgramIcon);
@@ -82,6 +88,7 @@ void MainWindow::Destroy() {
         DestroyWindow(hwnd_);
         application_.SetMainWindow(nullptr);
     }
+    application_.RecordFailuresInstead(nullptr);
 }
 
 // What escapes the load is recorded as well as reported: the report may wait unseen on a PC that
@@ -101,6 +108,8 @@ void MainWindow::LoadSettings() try {
     if (loaded.closeError != 0) throw InOutError(loaded.closeError);
 } catch (const std::exception& failure) {
     services_.events.Record(EventKind::SettingsUnreadable, FailureReportText(failure.what()));
+    // Where no report can be shown, that record is the whole word of it.
+    if (!services_.station.Visible()) return;
     throw;
 }
 
@@ -157,7 +166,7 @@ void MainWindow::TickCheck(Check check) {
     try {
         Apply(day_.Tick(check, at, FieldTexts()));
     } catch (const std::exception& failure) {
-        if (day_.ReportOpened(check)) Apply(ShowCheckReport(check, failure.what()));
+        Apply(day_.ReportEscaped(check, failure.what()));
     }
 }
 
@@ -176,8 +185,11 @@ void MainWindow::OnBackupNow() {
 }
 
 void MainWindow::OnShutdownTimeDoubleClick() {
-    if (application_.Confirm("To shutdown computer now") != ConfirmAnswer::Yes) return;
-    Apply(day_.DoubleClickYes(ReadNow()));
+    // While the power-off that the user asked for waits, the double-click asks whether to call it
+    // off; the answer goes to the question that was asked.
+    const bool callOff = day_.PowerOffWaitsForRun();
+    if (application_.Confirm(day_.DoubleClickQuestion()) != ConfirmAnswer::Yes) return;
+    Apply(callOff ? day_.CallOffYes() : day_.DoubleClickYes(ReadNow()));
 }
 
 std::optional<LRESULT> MainWindow::OnArchiverEnded(WPARAM runId, LPARAM /*unused*/) {
@@ -258,10 +270,19 @@ Effects MainWindow::Do(const ReportEffect& effect) {
 
 Effects MainWindow::ShowCheckReport(Check check, const std::string& text) {
     application_.ShowFailure(ChannelOf(check), text);
+    // A quit message ended the report's loop: it was not answered, and the program ends.
+    if (application_.Terminated()) return day_.Closing(CloseCause::Close);
     return day_.ReportAnswered(check, ReadNow());
 }
 
+void MainWindow::Close(CloseCause cause) {
+    Apply(day_.Closing(cause));
+    application_.Terminate();
+}
+
 Effects MainWindow::Do(const PowerOffEffect& effect) {
+    // The program ends: whatever led here, no power-off comes under a user who only closed it.
+    if (application_.Terminated()) return {};
     const std::uint32_t refusal = services_.powerOff.PowerOffComputer();
     return day_.PowerOffAnswered(effect.road, refusal,
                                  refusal != 0 ? SystemErrorMessage(refusal) : std::string());
@@ -324,7 +345,7 @@ std::optional<LRESULT> MainWindow::OnDestroy(WPARAM /*unused*/, LPARAM /*unused*
 }
 
 std::optional<LRESULT> MainWindow::OnClose(WPARAM /*unused*/, LPARAM /*unused*/) {
-    application_.Terminate();
+    Close(CloseCause::Close);
     return 0;
 }
 
@@ -332,8 +353,10 @@ std::optional<LRESULT> MainWindow::OnQueryEndSession(WPARAM /*unused*/, LPARAM /
     return MayEndSession() ? TRUE : FALSE;
 }
 
-std::optional<LRESULT> MainWindow::OnEndSession(WPARAM wParam, LPARAM /*unused*/) {
-    if (wParam) application_.Terminate();
+std::optional<LRESULT> MainWindow::OnEndSession(WPARAM wParam, LPARAM lParam) {
+    if (wParam)
+        Close((static_cast<DWORD>(lParam) & ENDSESSION_LOGOFF) != 0 ? CloseCause::Logoff
+                                                                    : CloseCause::SessionEnd);
     return 0;
 }
 

@@ -31,6 +31,7 @@
 #include "kelvray/platform/session_guard.h"
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/timers.h"
+#include "kelvray/platform/window_station.h"
 #include "kelvray/schedule.h"
 #include "main_layout.h"
 #include "main_look.h"
@@ -54,6 +55,7 @@ struct MainServices {
     const DestinationDrives& drives;
     MessageFilter& messageFilter;
     EventLog& events;
+    const WindowStation& station;
 };
 
 class MainWindow : public WindowBase<MainWindow> {
@@ -129,6 +131,8 @@ class MainWindow : public WindowBase<MainWindow> {
     Effects Do(const ExitEffect& effect);
     Effects Do(const SwitchOffEffect& effect);
     Effects Do(const DestinationEffect& effect) const;
+    // The day told that the program ends, then the message loops told to end.
+    void Close(CloseCause cause);
     // A check's report shown; the day's answer to its closing.
     Effects ShowCheckReport(Check check, const std::string& text);
 
@@ -159,7 +163,7 @@ class MainWindow : public WindowBase<MainWindow> {
     std::optional<LRESULT> OnDestroy(WPARAM /*unused*/, LPARAM /*unused*/);
     std::optional<LRESULT> OnClose(WPARAM /*unused*/, LPARAM /*unused*/);
     std::optional<LRESULT> OnQueryEndSession(WPARAM /*unused*/, LPARAM /*unused*/);
-    std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM /*unused*/);
+    std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnTimer(WPARAM id, LPARAM /*unused*/);
     std::optional<LRESULT> OnCommand(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnDrawItem(WPARAM /*unused*/, LPARAM lParam);

@@ -134,7 +134,7 @@ std::string BackupStatusText(BackupStatus status, std::string_view longTime) {
 }
 
 std::string PowerOffWaitsForBackupText() {
-    return "Power-off waits for the backup";
+    return "Power-off waits; double-click cancels";
 }
 
 std::string NothingToBackUpText(const std::vector<std::string_view>& emptyFieldLabels) {

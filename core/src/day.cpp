@@ -23,10 +23,12 @@ Day::Day(const LocalDateTime& startedAt, std::chrono::milliseconds backupCheckIn
       labels_(labels),
       backupCheckInterval_(backupCheckInterval),
       backup_(startedAt, std::string(), backupCheckInterval),
-      tickClock_(startedAt) {}
+      tickClock_(startedAt),
+      date_(DateOf(startedAt)) {}
 
 const std::string& Day::Begin(const LocalDateTime& now, std::string destinationBase) {
     backup_ = BackupDay(now, std::move(destinationBase), backupCheckInterval_);
+    date_ = DateOf(now);
     return backup_.Destination();
 }
 
@@ -65,30 +67,32 @@ Effects Day::Tick(Check check, const Reading& at, const SettingsValues& fields) 
 
 Effects Day::AfterTick(const Reading& at) {
     Effects effects;
-    if (powerOffWaitsForRun_) PowerOffAfterRun(at, effects);
+    if (powerOffWaits_) PowerOffAfterRun(at, effects);
     return effects;
 }
 
 void Day::RenewDay(const Reading& at, std::string_view destinationField, Effects& effects) {
     const std::optional<BackupDay::Renewal> renewal = backup_.Renew(at.clock, destinationField);
     if (!renewal) return;
+    date_ = DateOf(at.clock);
     if (renewal->destination) effects.emplace_back(DestinationEffect{*renewal->destination});
     // The day that ended with the power-off still held for the backup went without one.
     RecordNoPowerOffToday(effects);
     powerOffHeldUntil_.reset();
     noPowerOffSaidToday_ = false;
-    // Yesterday's outcome does not describe today, unlike a power-off that still waits for the
-    // run; a power-off refused on the new day is said again.
+    // The user who said "Yes" yesterday may be back this morning: a power-off that still waits
+    // for its run would come under them.
+    if (powerOffWaits_) CallOffWaitingPowerOff(CallOff::DateChange, effects);
+    // Yesterday's outcome does not describe today; a power-off refused on the new day is said
+    // again.
     powerOffRefusedToday_ = false;
-    ShowStatus(
-        powerOffWaitsForRun_ && at.archiverRunning ? PowerOffWaitsForBackupText() : std::string(),
-        StatusColour::Green, effects);
+    ShowStatus(std::string(), StatusColour::Green, effects);
 }
 
 void Day::ShutdownCheck(const Reading& at, const Times& times, Effects& effects) {
-    const ShutdownDecision decision =
-        DecideShutdownCheck(times.shutdown, times.notShutdownAfter, CurrentTimeOfDay(at.clock),
-                            BackupPending(at, times.backup));
+    const std::optional<PowerOffHold> hold = BackupPending(at, times.backup, date_);
+    const ShutdownDecision decision = DecideShutdownCheck(
+        times.shutdown, times.notShutdownAfter, CurrentTimeOfDay(at.clock), hold.has_value());
     switch (decision) {
         case ShutdownDecision::Wait:
             return;
@@ -96,6 +100,7 @@ void Day::ShutdownCheck(const Reading& at, const Times& times, Effects& effects)
             effects.emplace_back(SwitchOffEffect{Check::Shutdown});
             return;
         case ShutdownDecision::PowerOff:
+            if (closing_) return;
             powerOffHeldUntil_.reset();
             // Recorded first: a power-off that Windows accepts may end the program before the
             // call returns. A refusal that stands is recorded once a day, as it is said once.
@@ -106,6 +111,7 @@ void Day::ShutdownCheck(const Reading& at, const Times& times, Effects& effects)
         case ShutdownDecision::HeldForBackup:
             // The decision has just read the time.
             powerOffHeldUntil_ = times.notShutdownAfter.time;
+            powerOffHeldBy_ = *hold;
             return;
         case ShutdownDecision::Passed:
             RecordNoPowerOffToday(effects);
@@ -165,11 +171,21 @@ void Day::BackupCheck(const Reading& at, const SettingsValues& fields, const Tim
 }
 
 void Day::ExitCheck(const Reading& at, const Times& times, Effects& effects) {
-    if (DecideExitCheck(times.exit, CurrentTimeOfDay(at.clock), BackupPending(at, times.backup)) ==
-        ExitDecision::Close) {
-        effects.emplace_back(RecordEffect{EventKind::ExitAtExitTime, {}});
-        effects.emplace_back(ExitEffect{});
+    const bool due =
+        DecideExitCheck(times.exit, CurrentTimeOfDay(at.clock), false) == ExitDecision::Close;
+    // An exit held on an earlier date (a report answered after midnight, a run that went on past
+    // it) goes at the first exit tick that nothing holds, not at the next evening's exit time.
+    const bool heldBefore = exitHeldOn_ && *exitHeldOn_ != date_;
+    if (!due && !heldBefore) return;
+    const CalendarDate day = due ? date_ : *exitHeldOn_;
+    if (BackupPending(at, times.backup, day)) {
+        exitHeldOn_ = day;
+        return;
     }
+    exitHeldOn_.reset();
+    EndPowerOffs(CloseCause::Close, effects);
+    effects.emplace_back(RecordEffect{EventKind::ExitAtExitTime, {}});
+    effects.emplace_back(ExitEffect{});
 }
 
 Effects Day::BackupNow(const Reading& at, std::string_view destination, std::string_view source) {
@@ -213,8 +229,18 @@ Effects Day::RunEnded(RunOrigin origin, std::uint32_t runId, std::uint32_t exitC
                                [runId](const Run& run) { return run.id == runId; }),
                 runs_.end());
     const RunOutcome outcome = OutcomeOfRun(exitCode, readBack);
-    SetStatus(outcome.finished ? BackupStatus::Finished : BackupStatus::Fail,
-              CurrentTimeOfDay(at.clock), effects);
+    // "Yes" during a run asked for the power-off after that run's backup: without it, the PC
+    // stays on, with the failure shown and reported as at any run's end.
+    const bool waitedFor =
+        powerOffWaits_ && !powerOffAfterAnswer_ && (!waitedRun_ || *waitedRun_ == runId);
+    const bool callOff = waitedFor && !outcome.finished;
+    const BackupStatus status = outcome.finished ? BackupStatus::Finished : BackupStatus::Fail;
+    std::string statusText =
+        BackupStatusText(status, LongTimeText(CurrentTimeOfDay(at.clock), formats_));
+    if (callOff) statusText = NoPowerOffAfterFailureText(statusText);
+    ShowStatus(std::move(statusText),
+               status == BackupStatus::Finished ? StatusColour::Green : StatusColour::Red, effects);
+    if (callOff) CallOffWaitingPowerOff(CallOff::RunFailed, effects);
     if (origin == RunOrigin::BackupNow) {
         if (outcome.finished) {
             effects.emplace_back(RecordEffect{EventKind::BackupNowFinished, outcome.words});
@@ -224,34 +250,41 @@ Effects Day::RunEnded(RunOrigin origin, std::uint32_t runId, std::uint32_t exitC
         }
     } else if (outcome.finished) {
         effects.emplace_back(RecordEffect{EventKind::BackupFinished, outcome.words});
-    } else if (ReportBackupCheckFailure(
-                   EventKind::BackupFailed,
-                   readBack
-                       ? BackupFailureText(outcome.words, readBack->destination, readBack->disk)
-                       : BackupFailureText(outcome.words, destination, drives_),
-                   effects)) {
-        // The outcome shown and its report answered, the power-off that waited for the run goes.
-        powerOffAfterAnswer_ = true;
-        return effects;
+    } else {
+        ReportBackupCheckFailure(
+            EventKind::BackupFailed,
+            readBack ? BackupFailureText(outcome.words, readBack->destination, readBack->disk)
+                     : BackupFailureText(outcome.words, destination, drives_),
+            effects);
     }
-    PowerOffAfterRun(at, effects);
+    if (waitedFor && !callOff) {
+        // The outcome shown, the power-off goes; a backup check's report still open is answered
+        // first.
+        waitedRun_.reset();
+        powerOffAfterAnswer_ = true;
+        PowerOffAfterRun(at, effects);
+    }
     return effects;
 }
 
 bool Day::ReportOpened(Check channel) {
-    if (ReportIsOpen(channel)) return false;
+    if (!reportsSeen_ || ReportIsOpen(channel)) return false;
     openReports_.push_back(channel);
+    if (channel == Check::Backup) backupReportDate_ = date_;
     return true;
+}
+
+Effects Day::ReportEscaped(Check channel, std::string_view text) {
+    Effects effects;
+    Report(channel, std::string(text), effects);
+    return effects;
 }
 
 Effects Day::ReportAnswered(Check channel, const Reading& at) {
     Effects effects;
     const auto open = std::find(openReports_.begin(), openReports_.end(), channel);
     if (open != openReports_.end()) openReports_.erase(open);
-    if (channel == Check::Backup && powerOffAfterAnswer_) {
-        powerOffAfterAnswer_ = false;
-        PowerOffAfterRun(at, effects);
-    }
+    if (channel == Check::Backup) PowerOffAfterRun(at, effects);
     return effects;
 }
 
@@ -262,7 +295,12 @@ Effects Day::PowerOffAnswered(PowerOffRoad road, std::uint32_t refusal,
     // The user who asked is there: a refusal of the double-click's power-off is said at once,
     // each time.
     if (road == PowerOffRoad::ByHand) {
-        effects.emplace_back(ReportEffect{std::nullopt, PowerOffRefusedText(systemMessage)});
+        if (reportsSeen_) {
+            effects.emplace_back(ReportEffect{std::nullopt, PowerOffRefusedText(systemMessage)});
+        } else {
+            effects.emplace_back(RecordEffect{
+                EventKind::FailureUnseen, FailureReportText(PowerOffRefusedText(systemMessage))});
+        }
         return effects;
     }
     // The check asks again at every tick, and a refusal that stands would be said every five
@@ -271,22 +309,57 @@ Effects Day::PowerOffAnswered(PowerOffRoad road, std::uint32_t refusal,
     powerOffRefusedToday_ = true;
     effects.emplace_back(RecordEffect{EventKind::PowerOffRefused, std::string(systemMessage)});
     effects.emplace_back(TipEffect{TipStatus()});
-    Report(Check::Shutdown, PowerOffRefusedText(systemMessage), effects);
+    Report(Check::Shutdown, PowerOffRefusedText(systemMessage), effects, true);
     return effects;
+}
+
+std::string Day::DoubleClickQuestion() const {
+    return powerOffWaits_ ? CallOffWaitingPowerOffQuestion() : PowerOffNowQuestion();
 }
 
 Effects Day::DoubleClickYes(const Reading& at) {
     Effects effects;
+    if (closing_) return effects;
     if (at.archiverRunning) {
+        if (powerOffWaits_ && !powerOffAfterAnswer_) return effects;  // it waits already
         // Forced, the power-off would end 7-Zip halfway and leave a broken archive: it is asked
-        // for once the run has ended and its outcome is shown.
-        powerOffWaitsForRun_ = true;
+        // for once this run has ended with its backup made, and its outcome is shown.
+        powerOffWaits_ = true;
+        powerOffAfterAnswer_ = false;
+        waitedRun_.reset();
+        if (!runs_.empty()) waitedRun_ = runs_.back().id;
         effects.emplace_back(RecordEffect{EventKind::PowerOffWaitsForBackup, {}});
         ShowStatus(PowerOffWaitsForBackupText(), StatusColour::Green, effects);
         return effects;
     }
     PowerOffByHand(effects);
     return effects;
+}
+
+Effects Day::CallOffYes() {
+    Effects effects;
+    if (!powerOffWaits_) return effects;
+    CallOffWaitingPowerOff(CallOff::ByTheUser, effects);
+    // The line no longer promises a power-off; a run's outcome shown there stays.
+    if (status_ == PowerOffWaitsForBackupText())
+        ShowStatus(std::string(), StatusColour::Green, effects);
+    return effects;
+}
+
+Effects Day::Closing(CloseCause cause) {
+    Effects effects;
+    EndPowerOffs(cause, effects);
+    return effects;
+}
+
+void Day::EndPowerOffs(CloseCause cause, Effects& effects) {
+    if (closing_) return;
+    closing_ = true;
+    if (!powerOffWaits_) return;
+    CallOffWaitingPowerOff(cause == CloseCause::Logoff       ? CallOff::Logoff
+                           : cause == CloseCause::SessionEnd ? CallOff::SessionEnd
+                                                             : CallOff::Close,
+                           effects);
 }
 
 void Day::Wake(const LocalDateTime& at) {
@@ -297,10 +370,15 @@ std::string Day::TipStatus() const {
     return powerOffRefusedToday_ ? PowerOffRefusedTipStatus(status_) : status_;
 }
 
-bool Day::BackupPending(const Reading& at, const FieldTime& backupTime) const {
+std::optional<PowerOffHold> Day::BackupPending(const Reading& at, const FieldTime& backupTime,
+                                               const CalendarDate& day) const {
+    if (at.archiverRunning) return PowerOffHold::Run;
     // The report may be the only word of a failed backup: a power-off or an exit would close it
-    // unread.
-    return at.archiverRunning || ReportIsOpen(Check::Backup) || backup_.Owes(backupTime, at.clock);
+    // unread. Left open over the night, it holds nothing of the days after: its failure is in
+    // the event log, and each day's backup, power-off and exit go as on any day.
+    if (ReportIsOpen(Check::Backup) && backupReportDate_ == day) return PowerOffHold::Report;
+    if (backup_.Owes(backupTime, at.clock)) return PowerOffHold::OwedBackup;
+    return std::nullopt;
 }
 
 bool Day::ReportIsOpen(Check channel) const {
@@ -310,10 +388,16 @@ bool Day::ReportIsOpen(Check channel) const {
 bool Day::ReportBackupCheckFailure(EventKind kind, const std::string& report, Effects& effects) {
     // Recorded first: the report waits for the user in a loop of its own.
     effects.emplace_back(RecordEffect{kind, FailureReportText(report)});
-    return Report(Check::Backup, report, effects);
+    return Report(Check::Backup, report, effects, true);
 }
 
-bool Day::Report(Check channel, std::string text, Effects& effects) {
+bool Day::Report(Check channel, std::string text, Effects& effects, bool recorded) {
+    // Nobody could answer it: the failure goes to the event log, and nothing waits for it.
+    if (!reportsSeen_) {
+        if (!recorded)
+            effects.emplace_back(RecordEffect{EventKind::FailureUnseen, FailureReportText(text)});
+        return false;
+    }
     // A check keeps at most one report open: while it waits, the check's failures are not shown
     // again.
     if (!ReportOpened(channel)) return false;
@@ -336,21 +420,34 @@ void Day::RecordNoPowerOffToday(Effects& effects) {
     // An unattended PC left on all night is told of once, not at every later tick.
     if (!powerOffHeldUntil_ || noPowerOffSaidToday_) return;
     noPowerOffSaidToday_ = true;
-    effects.emplace_back(
-        RecordEffect{EventKind::NoPowerOffToday, LongTimeText(*powerOffHeldUntil_, formats_)});
+    effects.emplace_back(RecordEffect{EventKind::NoPowerOffToday,
+                                      NoPowerOffTodayText(powerOffHeldBy_, *powerOffHeldUntil_)});
     powerOffHeldUntil_.reset();
 }
 
 void Day::PowerOffByHand(Effects& effects) {
+    if (closing_) return;
+    powerOffWaits_ = false;
+    powerOffAfterAnswer_ = false;
+    waitedRun_.reset();
     effects.emplace_back(RecordEffect{EventKind::PowerOffByHand, {}});
     effects.emplace_back(PowerOffEffect{PowerOffRoad::ByHand});
 }
 
 void Day::PowerOffAfterRun(const Reading& at, Effects& effects) {
-    // The power-off would not let the user read the backup check's report.
-    if (!powerOffWaitsForRun_ || at.archiverRunning || ReportIsOpen(Check::Backup)) return;
-    powerOffWaitsForRun_ = false;
+    // Only once the run that it waited for made its backup; a forced power-off would cut another
+    // run halfway, and would not let the user read the backup check's report.
+    if (!powerOffWaits_ || !powerOffAfterAnswer_ || at.archiverRunning ||
+        ReportIsOpen(Check::Backup))
+        return;
     PowerOffByHand(effects);
+}
+
+void Day::CallOffWaitingPowerOff(CallOff why, Effects& effects) {
+    powerOffWaits_ = false;
+    powerOffAfterAnswer_ = false;
+    waitedRun_.reset();
+    effects.emplace_back(RecordEffect{EventKind::PowerOffCalledOff, PowerOffCalledOffText(why)});
 }
 
 }  // namespace kelvray

@@ -18,7 +18,9 @@ WORD EventLogType(EventType type) {
 }
 
 WindowsEventLog::WindowsEventLog(EventLogCalls& calls)
-    : calls_(calls), source_(calls.RegisterSource(kEventSource)) {}
+    : calls_(calls), source_(calls.RegisterSource(kEventSource)) {
+    if (source_) user_ = calls.ProcessUser();
+}
 
 WindowsEventLog::~WindowsEventLog() {
     if (source_) calls_.DeregisterSource(source_);
@@ -30,7 +32,8 @@ void WindowsEventLog::Record(EventKind kind, std::string_view detail) noexcept {
         const EventRow& row = EventOf(kind);
         const std::string text = EventText(kind, detail);
         // A full or refused log changes nothing of the day: the result is not looked at.
-        calls_.Report(source_, EventLogType(row.type), row.id, text.c_str());
+        calls_.Report(source_, EventLogType(row.type), row.id,
+                      user_.empty() ? nullptr : static_cast<PSID>(user_.data()), text.c_str());
     } catch (...) {
         // Out of memory while building the text (every kind has its row, held at compile
         // time): the record is left out, as one that Windows refuses.

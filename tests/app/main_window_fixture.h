@@ -180,7 +180,7 @@ class MainWindowFixture : public ::testing::Test {
         application_->SetTitle(kApplicationTitle);
         main_ = std::make_unique<MainWindow>(
             *application_, MainServices{powerOff_, shell_, archiver_, session_, clock_, settings_,
-                                        timers_, drives_, messageFilter_, events_.Log()});
+                                        timers_, drives_, messageFilter_, events_.Log(), station_});
         session_.owner = Main();
         ShowWindow(Main(), SW_SHOW);
         ShowWindow(application_->Handle(), SW_SHOWNA);
@@ -287,6 +287,7 @@ class MainWindowFixture : public ::testing::Test {
     RecordingMessageFilter messageFilter_;
     RecordingEventLog events_;
     RecordingSuspendResume suspendResume_;
+    FixedWindowStation station_;
     int expectedPowerOffs_ = 0;
     // Made before the window, whose creation may report too, and gone after it.
     UnansweredBoxGuard unansweredBoxes_;

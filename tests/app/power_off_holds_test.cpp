@@ -25,9 +25,16 @@ const std::string kWaitsRecord =
     "4 34 Power-off asked for by the user waits for the running backup.";
 const std::string kByHandRecord = "4 33 Power-off asked for by the user.";
 std::string NoPowerOffRecord(const std::string& notShutdownAfter) {
-    return "2 32 No power-off today: the backup went on past the not-shutdown-after time: " +
+    return "2 32 No power-off today: the backup went on past the not-shutdown-after time " +
            notShutdownAfter;
 }
+std::string ReportLeftOpenRecord(const std::string& notShutdownAfter) {
+    return "2 32 No power-off today: the failed backup's report was left open past the "
+           "not-shutdown-after time " +
+           notShutdownAfter;
+}
+const std::string kRunFailedRecord =
+    "2 35 Power-off asked for by the user called off: the backup that it waited for failed";
 using test::kPowerOffWaits;
 
 // How the scheduled backup fails, each with a report on the backup check's channel.
@@ -101,9 +108,9 @@ TEST_P(ReportHoldTest, NothingWhileTheReportIsOpenThenTheNextTickActs) {
     EXPECT_EQ(powerOff_.requests.size(), road == Road::ShutdownTick ? 1u : 0u);
     EXPECT_EQ(application_->Terminated(), road == Road::ExitTick);
     // The PC stays on with the report in front: said once, with the time it stayed on past.
-    EXPECT_EQ(
-        RecordsOf({EventKind::NoPowerOffToday}),
-        late ? std::vector<std::string>{NoPowerOffRecord("12:30:00")} : std::vector<std::string>{});
+    EXPECT_EQ(RecordsOf({EventKind::NoPowerOffToday}),
+              late ? std::vector<std::string>{ReportLeftOpenRecord("12:30:00")}
+                   : std::vector<std::string>{});
     expectedPowerOffs_ = static_cast<int>(powerOff_.requests.size());
 }
 
@@ -235,9 +242,9 @@ class DoubleClickDuringRunTest : public test::MainWindowFixture {
     std::vector<std::string> recordsAtRequest_;
 };
 
-// "Yes" while "Backup now"'s 7-Zip runs, over midnight: the status line and the icon's tip say
-// that the power-off waits, the date change keeps that, and the power-off is asked for once the
-// run's end is shown.
+// "Yes" while "Backup now"'s 7-Zip runs: the status line and the icon's tip say that the
+// power-off waits, and how to call it off, and the power-off is asked for once the run's end is
+// shown.
 TEST_F(DoubleClickDuringRunTest, BackupNowsRunEndsFirstThenThePowerOff) {
     SetClock(23, 58, 0);
     const std::uint32_t run = ManualRun();
@@ -250,38 +257,38 @@ TEST_F(DoubleClickDuringRunTest, BackupNowsRunEndsFirstThenThePowerOff) {
     ASSERT_FALSE(shell_.calls.empty());
     EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(kPowerOffWaits));
 
-    clock_.now.day = 16;
-    SetClock(0, 1, 0);
-    Tick(kBackupCheckTimer);
+    SetClock(23, 59, 0);
     Tick(kExitCheckTimer);
     EXPECT_TRUE(powerOff_.requests.empty());
-    EXPECT_EQ(Text(kIdStatusLine), kPowerOffWaits) << "the date change dropped the wait's word";
 
-    EndAt(run, 0, 0, 2, 0);
+    EndAt(run, 0, 23, 59, 30);
     ASSERT_EQ(powerOff_.requests.size(), 1u);
-    EXPECT_EQ(statusAtRequest_, test::FinishedAt("0:02:00"));
+    EXPECT_EQ(statusAtRequest_, test::FinishedAt("23:59:30"));
     EXPECT_EQ(recordsAtRequest_, (std::vector<std::string>{kWaitsRecord, kByHandRecord}));
-    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(test::FinishedAt("0:02:00")));
+    EXPECT_EQ(std::string(shell_.calls.back().data.szTip), test::Tip(test::FinishedAt("23:59:30")));
     expectedPowerOffs_ = 1;
 }
 
-// A scheduled run that fails: its report first, and the power-off once it has been answered,
-// not at a tick while it is open.
-TEST_F(DoubleClickDuringRunTest, FailedScheduledRunsReportIsAnsweredFirst) {
+// A scheduled run that fails calls the power-off off: the status line and the record say so, the
+// report is shown, and its answer powers nothing off.
+TEST_F(DoubleClickDuringRunTest, FailedScheduledRunCallsItOff) {
     const std::uint32_t run = ScheduledRun();
     DoubleClickAnsweredYes();
     test::ReportCatcher reports([&] {
         for (const unsigned timer : {kBackupCheckTimer, kShutdownCheckTimer, kExitCheckTimer})
             Tick(timer);
-        EXPECT_TRUE(powerOff_.requests.empty()) << "powered off while the report is open";
-        EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:01:00"));
+        EXPECT_EQ(Text(kIdStatusLine), test::FailAt("12:01:00") + "; no power-off");
     });
     EndAt(run, 2, 12, 1, 0);
     ASSERT_TRUE(reports.HeldOne());
     EXPECT_EQ(reports.Texts().size(), 1u);
-    ASSERT_EQ(powerOff_.requests.size(), 1u);
-    EXPECT_EQ(recordsAtRequest_, (std::vector<std::string>{kWaitsRecord, kByHandRecord}));
-    expectedPowerOffs_ = 1;
+    SetClock(12, 5, 0);
+    Tick(kShutdownCheckTimer);
+    Tick(kBackupCheckTimer);
+    EXPECT_TRUE(powerOff_.requests.empty()) << "powered off after the failed run's report";
+    EXPECT_EQ(RecordsOf({EventKind::PowerOffWaitsForBackup, EventKind::PowerOffByHand,
+                         EventKind::PowerOffCalledOff}),
+              (std::vector<std::string>{kWaitsRecord, kRunFailedRecord}));
 }
 
 // A run whose end is never announced, or not yet taken when a tick comes: the tick takes it, shows

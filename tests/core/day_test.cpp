@@ -205,6 +205,25 @@ Event PowerOffAnswer(PowerOffRoad road, std::uint32_t refusal) {
         return world.day.PowerOffAnswered(road, refusal, refusal ? "Access is denied.\r\n" : "");
     };
 }
+Event CallOffYes() {
+    return [](World& world) { return world.day.CallOffYes(); };
+}
+Event Closing(CloseCause cause) {
+    return [=](World& world) { return world.day.Closing(cause); };
+}
+// The double-click's question at this moment; no event.
+Event Asks(std::string question) {
+    return [question](World& world) {
+        EXPECT_EQ(world.day.DoubleClickQuestion(), question);
+        return Effects{};
+    };
+}
+Event ReportsUnseen() {
+    return [](World& world) {
+        world.day.ReportsUnseen();
+        return Effects{};
+    };
+}
 Event WakeAt(int hour, int minute) {
     return [=](World& world) {
         world.SetClock(15, hour, minute);
@@ -226,7 +245,22 @@ const auto kShutdown = Check::Shutdown;
 const auto kBackup = Check::Backup;
 const auto kExit = Check::Exit;
 const std::string kArgs = "a -tzip D:\\backup\\day20261215 C:\\work";
-const std::string kWaits = "status Power-off waits for the backup green";
+const std::string kWaits = "status Power-off waits; double-click cancels green";
+// Event 32's words for each cause, with the not-shutdown-after time.
+std::string HeldByRun(const char* time) {
+    return std::string("record 32: the backup went on past the not-shutdown-after time ") + time;
+}
+std::string HeldByReport(const char* time) {
+    return std::string(
+               "record 32: the failed backup's report was left open past the not-shutdown-after "
+               "time ") +
+           time;
+}
+std::string HeldByOwedBackup(const char* time) {
+    return std::string(
+               "record 32: the day's backup was still owed at the not-shutdown-after time ") +
+           time;
+}
 
 struct DayCase {
     const char* name;
@@ -389,20 +423,20 @@ const DayCase kShutdownAndExitCases[] = {
       {Type(&SettingsValues::notShutdownAfter, "12:30"), ""},
       {Started(kNow, 1), ""},
       {TickAt(kShutdown, 12, 5), ""},
-      {TickAt(kShutdown, 12, 30), "record 32: 12:30:00"},
+      {TickAt(kShutdown, 12, 30), HeldByRun("12:30:00")},
       {TickAt(kShutdown, 12, 35), ""},
       {Type(&SettingsValues::notShutdownAfter, "13:00"), ""},
       {TickAt(kShutdown, 12, 50), ""},
       {TickAt(kShutdown, 13, 0), ""},
       {TickAt(kShutdown, 12, 5, 16), "destination D:\\backup\\day20261216 | status  green"},
-      {TickAt(kShutdown, 13, 0, 16), "record 32: 13:00:00"}}},
+      {TickAt(kShutdown, 13, 0, 16), HeldByRun("13:00:00")}}},
     {"HeldIntoTheNextDayIsSaidAtTheDateChange",
      {{Type(&SettingsValues::shutdownTime, "23:00"), ""},
       {Type(&SettingsValues::notShutdownAfter, "23:59"), ""},
       {Started(kNow, 1), ""},
       {TickAt(kShutdown, 23, 55), ""},
       {TickAt(kShutdown, 0, 0, 16),
-       "destination D:\\backup\\day20261216 | record 32: 23:59:00 | status  green"},
+       "destination D:\\backup\\day20261216 | " + HeldByRun("23:59:00") + " | status  green"},
       {TickAt(kShutdown, 0, 5, 16), ""}}},
     {"HoldThatEndsInThePowerOffSaysNothing",
      {{Type(&SettingsValues::shutdownTime, "11:58"), ""},
@@ -499,7 +533,7 @@ const HoldRoad kHoldRoads[] = {
     {"ShutdownTickAnsweredLate",
      {{TickAt(kShutdown, 12, 5), ""},
       {TickAt(kShutdown, 12, 25), ""},
-      {TickAt(kShutdown, 12, 30), "record 32: 12:30:00"},
+      {TickAt(kShutdown, 12, 30), HeldByReport("12:30:00")},
       {TickAt(kShutdown, 12, 35), ""}},
      {{TickAt(kShutdown, 12, 45), ""}}},
 };
@@ -555,31 +589,100 @@ const DayCase kDoubleClickCases[] = {
       {DoubleClickYes(), "record 33 | power-off by hand"},
       {PowerOffAnswer(PowerOffRoad::ByHand, 5),
        "report general: The computer could not be powered off: Access is denied."}}},
-    {"BackupNowsRunEndsFirstThenThePowerOffOverMidnight",
-     {{TickAt(kExit, 23, 58), ""},
-      {BackupNowYes(), "launch now: " + kArgs},
+    // "Yes" during a run waits for that run only: its backup made, the power-off goes; it fails,
+    // the power-off is called off and nothing follows the answer of its report; a second
+    // double-click asks whether to call it off; the date change calls it off.
+    {"YesDuringARunThatFinishesPowersOffAtItsEnd",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {Asks(PowerOffNowQuestion()), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {AfterTick(), ""},
+      {EndedAt(kNow, 1, 0, 12, 1),
+       "status Backup Finished 12:01:00 green | record 20 | record 33 | power-off by hand"},
+      {AfterTick(), ""}}},
+    {"YesDuringABackupNowRunThatFailsIsCalledOff",
+     {{BackupNowYes(), "launch now: " + kArgs},
       {Started(kNow, 1), ""},
       {DoubleClickYes(), "record 34 | " + kWaits},
-      {TickAt(kBackup, 0, 1, 16),
-       "destination D:\\backup\\day20261216 | status Power-off waits for the backup green"},
+      {EndedAt(kNow, 1, 2, 12, 1),
+       "status Backup Fail 12:01:00; no power-off red | record 35: the backup that it waited for "
+       "failed | record 21: The archiver " +
+           std::string(kArchiverProgram) + " ended with exit code 2: fatal error."},
       {AfterTick(), ""},
-      {TickAt(kExit, 0, 1, 16), ""},
-      {EndedAt(kNow, 1, 0, 0, 2, 16),
-       "status Backup Finished 0:02:00 green | record 20 | record 33 | power-off by hand"},
-      {AfterTick(), ""}}},
-    {"FailedScheduledRunsReportIsAnsweredFirst",
+      {Asks(PowerOffNowQuestion()), ""}}},
+    {"YesDuringAScheduledRunThatFailsIsCalledOffAndItsReportsAnswerPowersNothingOff",
      {{Type(&SettingsValues::backupTime, "11:59"), ""},
       {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
       {Started(kCheck, 1), "record 10: " + std::string(kArchiverProgram) + " " + kArgs},
       {DoubleClickYes(), "record 34 | " + kWaits},
       {EndedAt(kCheck, 1, 7, 12, 1),
-       "status Backup Fail 12:01:00 red | record 12: The archiver " +
+       "status Backup Fail 12:01:00; no power-off red | record 35: the backup that it waited for "
+       "failed | record 12: The archiver " +
            std::string(kArchiverProgram) +
            " ended with exit code 7: command-line error. | report backup: The archiver " +
            std::string(kArchiverProgram) + " ended with exit code 7: command-line error"},
       {TickAt(kBackup, 12, 2), ""},
       {AfterTick(), ""},
-      {TickAt(kShutdown, 12, 2), "switch off shutdown"},
+      {Answered(kBackup), ""},
+      {AfterTick(), ""}}},
+    {"SecondDoubleClickYesCallsItOff",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {Asks(CallOffWaitingPowerOffQuestion()), ""},
+      {CallOffYes(), "record 35: the user called it off | status  green"},
+      {Asks(PowerOffNowQuestion()), ""},
+      {CallOffYes(), ""},
+      {EndedAt(kNow, 1, 0, 12, 1), "status Backup Finished 12:01:00 green | record 20"},
+      {AfterTick(), ""}}},
+    {"SecondDoubleClickNoKeepsItWaiting",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {Asks(CallOffWaitingPowerOffQuestion()), ""},  // answered No: no event
+      {AfterTick(), ""},
+      {EndedAt(kNow, 1, 0, 12, 1),
+       "status Backup Finished 12:01:00 green | record 20 | record 33 | power-off by hand"}}},
+    {"CallOffAnsweredAfterThePowerOffWentDoesNothing",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {EndedAt(kNow, 1, 0, 12, 1),
+       "status Backup Finished 12:01:00 green | record 20 | record 33 | power-off by hand"},
+      {CallOffYes(), ""}}},
+    {"TheDateChangeCallsItOff",
+     {{TickAt(kExit, 23, 58), ""},
+      {BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {TickAt(kBackup, 0, 1, 16),
+       "destination D:\\backup\\day20261216 | record 35: the date changed while it waited for "
+       "the backup | status  green"},
+      {AfterTick(), ""},
+      {EndedAt(kNow, 1, 0, 0, 2, 16), "status Backup Finished 0:02:00 green | record 20"},
+      {AfterTick(), ""}}},
+    {"WaitsForItsRunNotTheNextOne",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {DoubleClickYes(), ""},
+      {EndedAt(kNow, 1, 3, 12, 1),
+       "status Backup Fail 12:01:00; no power-off red | record 35: the backup that it waited for "
+       "failed | record 21: The archiver " +
+           std::string(kArchiverProgram) + " ended with exit code 3."},
+      {BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 2), ""},
+      {EndedAt(kNow, 2, 0, 12, 3), "status Backup Finished 12:03:00 green | record 20"}}},
+    {"ItsRunSucceededWhileABackupReportIsOpenGoesAtTheAnswer",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {Type(&SettingsValues::backupTime, "soon"), ""},
+      {TickAt(kBackup, 12, 0), "report backup: 'soon' is not a valid time"},
+      {EndedAt(kNow, 1, 0, 12, 1), "status Backup Finished 12:01:00 green | record 20"},
+      {AfterTick(), ""},
+      {Asks(CallOffWaitingPowerOffQuestion()), ""},
       {Answered(kBackup), "record 33 | power-off by hand"}}},
     {"EndNotYetTakenLetsTheTickGoOnWaiting",
      {{BackupNowYes(), "launch now: " + kArgs},
@@ -794,6 +897,163 @@ const DayCase kReadBackCases[] = {
       {TickAt(kBackup, 12, 0), "record 15: " + kArchive + ", 4.1 GB"}}},
 };
 INSTANTIATE_TEST_SUITE_P(ReadBack, DayTest, ::testing::ValuesIn(kReadBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A close of kelvray, a sign-out or Windows' end of the session never leads into a power-off: the
+// power-off that waits is dropped with its record saying why, and no later event gives one, not
+// the answer of a report whose loop the quit message ended, not a run's end, not a tick.
+struct CloseRow {
+    const char* name;
+    CloseCause cause;
+    const char* why;  // what the record of the dropped power-off says
+};
+const CloseRow kCloses[] = {
+    {"Close", CloseCause::Close, "kelvray was closed"},
+    {"Logoff", CloseCause::Logoff, "the user signed out"},
+    {"SessionEnd", CloseCause::SessionEnd, "Windows shut down or restarted"},
+};
+struct OpenRow {
+    const char* name;
+    std::vector<Step> before;  // at 12:00 with the power-off due from 11:58 to 12:30
+    bool waits;                // a power-off waits at the close
+    std::vector<Step> after;   // what comes after the close, each giving no power-off
+};
+const OpenRow kOpenAtClose[] = {
+    {"ReportOpen",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {LaunchFails(kCheck, "not started"),
+       "status Backup Fail 12:00:00 red | record 12: not started. | report backup: not "
+       "started"}},
+     false,
+     {{Answered(kBackup), ""},
+      {TickAt(kShutdown, 12, 5), ""},
+      {DoubleClickYes(), ""},
+      {AfterTick(), ""}}},
+    {"PowerOffWaiting",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits}},
+     true,
+     {{EndedAt(kNow, 1, 0, 12, 1), "status Backup Finished 12:01:00 green | record 20"},
+      {AfterTick(), ""},
+      {TickAt(kShutdown, 12, 5), ""}}},
+    {"Both",
+     {{BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {DoubleClickYes(), "record 34 | " + kWaits},
+      {EscapedFailure(kBackup), "report backup: escaped"},
+      {EndedAt(kNow, 1, 0, 12, 1), "status Backup Finished 12:01:00 green | record 20"}},
+     true,
+     {{Answered(kBackup), ""}, {AfterTick(), ""}, {TickAt(kShutdown, 12, 5), ""}}},
+};
+
+class ClosingTest : public ::testing::TestWithParam<std::tuple<const CloseRow*, const OpenRow*>> {};
+
+TEST_P(ClosingTest, NoPowerOffAfterTheClose) {
+    const CloseRow& close = *std::get<0>(GetParam());
+    const OpenRow& open = *std::get<1>(GetParam());
+    World world;
+    world.fields.shutdownTime = "11:58";
+    world.fields.notShutdownAfter = "12:30";
+    std::vector<Step> steps = open.before;
+    steps.push_back(
+        {Closing(close.cause), open.waits ? std::string("record 35: ") + close.why : ""});
+    steps.push_back({Closing(close.cause), ""});
+    steps.insert(steps.end(), open.after.begin(), open.after.end());
+    int number = 0;
+    for (Step& step : steps) {
+        ++number;
+        EXPECT_EQ(Described(step.event(world)), step.effects) << "step " << number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, ClosingTest,
+    ::testing::Combine(::testing::Values(&kCloses[0], &kCloses[1], &kCloses[2]),
+                       ::testing::Values(&kOpenAtClose[0], &kOpenAtClose[1], &kOpenAtClose[2])),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param)->name) + std::get<1>(info.param)->name;
+    });
+
+// A report holds the power-off and the exit of its own day only; the exit that it held goes at
+// the first exit tick after the answer, after midnight too; what held the power-off past the
+// not-shutdown-after time is what its record says; a copy whose reports nobody can see records
+// them and holds nothing.
+const DayCase kHoldOverDaysCases[] = {
+    {"ReportLeftOpenOverTheDateChangeHoldsNothingOfTheNextDay",
+     {{Type(&SettingsValues::backupTime, "11:59"), ""},
+      {Type(&SettingsValues::shutdownTime, "11:58"), ""},
+      {Type(&SettingsValues::notShutdownAfter, "12:30"), ""},
+      {Type(&SettingsValues::exitTime, "12:10"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {LaunchFails(kCheck, "not started"),
+       "status Backup Fail 12:00:00 red | record 12: not started. | report backup: not "
+       "started"},
+      {TickAt(kShutdown, 12, 5), ""},
+      {TickAt(kExit, 12, 15), ""},
+      {TickAt(kShutdown, 12, 30), HeldByReport("12:30:00")},
+      {TickAt(kExit, 0, 5, 16), "destination D:\\backup\\day20261216 | status  green"},
+      {TickAt(kBackup, 11, 57, 16), ""},  // a day's gap: a wake, and the network's wait
+      {TickAt(kBackup, 11, 58, 16), ""},
+      {TickAt(kBackup, 12, 0, 16), "launch check: a -tzip D:\\backup\\day20261216 C:\\work"},
+      {Started(kCheck, 2),
+       "record 10: " + std::string(kArchiverProgram) + " a -tzip D:\\backup\\day20261216 C:\\work"},
+      {TickAt(kShutdown, 12, 1, 16), ""},
+      {EndedAt(kCheck, 2, 0, 12, 2, 16), "status Backup Finished 12:02:00 green | record 11"},
+      {TickAt(kShutdown, 12, 5, 16), "record 30 | power-off scheduled"},
+      {TickAt(kExit, 12, 15, 16), "record 40 | exit"}}},
+    {"ExitHeldByTheReportGoesAtTheFirstTickAfterAnAnswerPastMidnight",
+     {{Type(&SettingsValues::backupTime, "22:58"), ""},
+      {Type(&SettingsValues::exitTime, "23:00"), ""},
+      {TickAt(kBackup, 22, 56), ""},  // hours since the start: a wake, and the network's wait
+      {TickAt(kBackup, 22, 57), ""},
+      {TickAt(kBackup, 22, 58), "launch check: " + kArgs},
+      {LaunchFails(kCheck, "not started"),
+       "status Backup Fail 22:58:00 red | record 12: not started. | report backup: not "
+       "started"},
+      {TickAt(kExit, 23, 0), ""},
+      {TickAt(kExit, 23, 55), ""},
+      {TickAt(kExit, 0, 5, 16), "destination D:\\backup\\day20261216 | status  green"},
+      {TickAt(kExit, 0, 10, 16), ""},
+      {Answered(kBackup), ""},
+      {TickAt(kExit, 0, 15, 16), "record 40 | exit"}}},
+    {"ExitHeldByARunGoesAtTheFirstTickAfterItsEndPastMidnight",
+     {{Type(&SettingsValues::exitTime, "23:00"), ""},
+      {TickAt(kExit, 22, 55), ""},
+      {BackupNowYes(), "launch now: " + kArgs},
+      {Started(kNow, 1), ""},
+      {TickAt(kExit, 23, 0), ""},
+      {TickAt(kExit, 0, 5, 16), "destination D:\\backup\\day20261216 | status  green"},
+      {EndedAt(kNow, 1, 0, 0, 7, 16), "status Backup Finished 0:07:00 green | record 20"},
+      {TickAt(kExit, 0, 10, 16), "record 40 | exit"}}},
+    {"OwedBackupPastTheNotShutdownAfterTimeIsSaidSo",
+     {{Type(&SettingsValues::backupTime, "12:30"), ""},
+      {Type(&SettingsValues::shutdownTime, "12:00"), ""},
+      {Type(&SettingsValues::notShutdownAfter, "13:30"), ""},
+      {TickAt(kBackup, 12, 10), ""},
+      {WakeAt(13, 0), ""},
+      {TickAt(kShutdown, 13, 0), ""},
+      {TickAt(kShutdown, 13, 30), HeldByOwedBackup("13:30:00")}}},
+    {"ReportsNobodyCanSeeAreRecordedAndHoldNothing",
+     {{ReportsUnseen(), ""},
+      {Type(&SettingsValues::backupTime, "11:59"), ""},
+      {Type(&SettingsValues::shutdownTime, "11:58"), ""},
+      {Type(&SettingsValues::notShutdownAfter, "12:30"), ""},
+      {TickAt(kBackup, 12, 0), "launch check: " + kArgs},
+      {LaunchFails(kCheck, "not started"),
+       "status Backup Fail 12:00:00 red | record 12: not started."},
+      {TickAt(kShutdown, 12, 5), "record 30 | power-off scheduled"},
+      {EscapedFailure(kBackup), ""},
+      {[](World& world) { return world.day.ReportEscaped(Check::Backup, "escaped"); },
+       "record 3: escaped."},
+      {Type(&SettingsValues::exitTime, "soon"), ""},
+      {TickAt(kExit, 12, 10), "record 3: 'soon' is not a valid time."},
+      {PowerOffAnswer(PowerOffRoad::Scheduled, 5),
+       "record 31: Access is denied.\r\n | tip Not "
+       "powered off; Backup Fail 12:00:00"}}},
+};
+INSTANTIATE_TEST_SUITE_P(HoldOverDays, DayTest, ::testing::ValuesIn(kHoldOverDaysCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The tip: the status after the title, with the refusal first once the day's power-off was

@@ -93,11 +93,11 @@ using Lines = std::vector<std::string>;
 
 // "Yes" while the run goes; the backup check's report (a backup time that is not a time) opens
 // while it goes, and the run ends well while that report is open: the power-off waits for the
-// answer, and the next tick's end asks for it, once.
-TEST_F(WaitingPowerOffTest, RunEndedWhileAReportIsOpenPowersOffAtTheTickAfterTheAnswer) {
+// answer, which asks for it, once.
+TEST_F(WaitingPowerOffTest, RunEndedWhileAReportIsOpenPowersOffOnceAtTheAnswer) {
     EXPECT_EQ(Said(day_.DoubleClickYes(Now())),
-              (Lines{"record 34", "status 'Power-off waits for the backup'",
-                     "tip 'Power-off waits for the backup'"}));
+              (Lines{"record 34", "status 'Power-off waits; double-click cancels'",
+                     "tip 'Power-off waits; double-click cancels'"}));
     fields_.backupTime = "soon";
     EXPECT_EQ(Said(Tick(Check::Backup)), Lines{"report backup"});
     EXPECT_TRUE(Said(day_.AfterTick(Now())).empty()) << "powered off while 7-Zip writes";
@@ -109,11 +109,9 @@ TEST_F(WaitingPowerOffTest, RunEndedWhileAReportIsOpenPowersOffAtTheTickAfterThe
     EXPECT_TRUE(Said(day_.AfterTick(Now())).empty()) << "powered off over the open report";
     EXPECT_TRUE(day_.PowerOffWaitsForRun());
 
-    // The answer comes inside the report's tick, whose end then lets the power-off go; or, where
-    // that end has passed, at the next tick's.
-    EXPECT_TRUE(Said(day_.ReportAnswered(Check::Backup, Now())).empty());
-    EXPECT_TRUE(Said(Tick(Check::Exit)).empty());
-    EXPECT_EQ(Said(day_.AfterTick(Now())), (Lines{"record 33", "power-off by hand"}));
+    // The run made the backup that the power-off waited for: the answer lets it go, once.
+    EXPECT_EQ(Said(day_.ReportAnswered(Check::Backup, Now())),
+              (Lines{"record 33", "power-off by hand"}));
     EXPECT_FALSE(day_.PowerOffWaitsForRun());
     EXPECT_TRUE(Said(Tick(Check::Exit)).empty());
     EXPECT_TRUE(Said(day_.AfterTick(Now())).empty()) << "asked for twice";

@@ -26,14 +26,15 @@ class MessageTableTest : public ::testing::Test {
         if (program_) FreeLibrary(program_);
     }
 
-    // What Event Viewer shows for a record of `id` whose one string is `text`; nothing where the
-    // table has no message for the id.
-    std::optional<std::string> Shown(DWORD id, const std::string& text) const {
+    // What Event Viewer shows for a record of `id` whose one string is `text`, asked in
+    // `language` (0: Windows' own order, the neutral language first); nothing where the table
+    // has no message for the id in that language.
+    std::optional<std::string> Shown(DWORD id, const std::string& text, DWORD language = 0) const {
         const DWORD_PTR strings[] = {reinterpret_cast<DWORD_PTR>(text.c_str())};
         char shown[1024] = {};
         const DWORD length = FormatMessageA(
-            FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, program_, id, 0, shown,
-            sizeof shown, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(strings)));
+            FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, program_, id, language,
+            shown, sizeof shown, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(strings)));
         if (length == 0) return std::nullopt;
         return std::string(shown, length);
     }
@@ -74,6 +75,29 @@ TEST_F(MessageTableTest, HoldsTheIdsOfTheKindsAndNoOther) {
     const DWORD unused = *kinds.rbegin() + 1;
     EXPECT_EQ(Shown(unused, "text"), std::nullopt);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
+}
+
+static BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR found) {
+    reinterpret_cast<std::set<WORD>*>(found)->insert(language);
+    return TRUE;
+}
+
+// The table is language neutral, the one language it has: Event Viewer under any display
+// language finds it, also where it asks FormatMessage for that language by its id (German,
+// French, Japanese) rather than for Windows' own order, where a table in English alone fails
+// with ERROR_RESOURCE_LANG_NOT_FOUND.
+TEST_F(MessageTableTest, IsLanguageNeutralAndFoundUnderAnotherLanguagesId) {
+    std::set<WORD> languages;
+    EnumResourceLanguagesA(program_, RT_MESSAGETABLE, MAKEINTRESOURCEA(1), &CollectLanguage,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    EXPECT_EQ(languages, std::set<WORD>{MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)});
+    const EventRow& row = EventOf(EventKind::NoPowerOffToday);
+    const std::string text = std::string(row.lead) + ": 12:30:00.";
+    for (const DWORD language :
+         {DWORD{MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)}, DWORD{0x0407}, DWORD{0x040C},
+          DWORD{0x0411}, DWORD{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}})
+        EXPECT_EQ(Shown(row.id, text, language), text)
+            << "language 0x" << std::hex << language << ": error " << std::dec << GetLastError();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 //   power_off_driver clock-room         waits until the field times of the steps below and the
 //                                       minutes they take fit into the day
 //   power_off_driver stand-in           the held stand-in archiver put in as 7z.exe
+//   power_off_driver failing-stand-in   the same, ending with exit code 2 (a fatal error)
 //   power_off_driver hold               holds the stand-in's next run
 //   power_off_driver release RUNS       lets the stand-in end, waits until kelvray's archivers
 //                                       have ended, and checks that RUNS runs were recorded
@@ -25,6 +26,11 @@
 //                                       a shutdown time past and a not-shutdown-after time ahead,
 //                                       and the shutdown check's tick; "stays" then checks that
 //                                       kelvray goes on answering and asked for no power-off
+//   power_off_driver called-off         kelvray goes on answering, asked for no power-off, and
+//                                       its status line says that none follows the failed run
+//   power_off_driver close              closes kelvray (WM_CLOSE, as its close button) and waits
+//                                       until it has gone, having asked for no power-off
+//   power_off_driver close-with-report  the same once kelvray's failure report is open
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -128,8 +134,52 @@ int ClockRoom() {
     return 0;
 }
 
-int PutHeldStandIn() {
-    PutStandIn(CurrentFolder(), StandIn::kHeld);
+int PutHeldStandIn(DWORD exitCode) {
+    PutStandIn(CurrentFolder(), StandIn::kHeld, exitCode);
+    return 0;
+}
+
+int CalledOff() {
+    HWND main = WaitForKelvrayMain();
+    const std::string suffix = "; no power-off";
+    WaitOrThrow(
+        [&] {
+            const std::string status = TextOf(GetDlgItem(main, kIdStatusLine));
+            return status.size() > suffix.size() &&
+                   status.compare(status.size() - suffix.size(), suffix.size(), suffix) == 0;
+        },
+        kWindowDeadline, "the status line's word that no power-off follows");
+    if (!KeepsAnswering(main) || PowerOffRequested(ProcessOf(main))) {
+        std::fprintf(stderr, "kelvray powered off after the failed run\n");
+        return 1;
+    }
+    std::printf("kelvray still runs after the failed run: %s\n",
+                TextOf(GetDlgItem(main, kIdStatusLine)).c_str());
+    return 0;
+}
+
+int Close(bool withReport) {
+    HWND main = WaitForKelvrayMain();
+    const DWORD kelvray = ProcessOf(main);
+    if (withReport)
+        WaitOrThrow(
+            [&] { return FindTopLevel(kelvray, "#32770", kApplicationTitle, true) != nullptr; },
+            kWindowDeadline, "kelvray's failure report");
+    std::printf("closing kelvray%s\n", withReport ? " with its failure report open" : "");
+    std::fflush(stdout);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    bool powerOff = false;
+    WaitOrThrow(
+        [&] {
+            powerOff = powerOff || PowerOffRequested(kelvray);
+            return !IsWindow(main);
+        },
+        kWindowDeadline, "kelvray's end after the close");
+    if (powerOff) {
+        std::fprintf(stderr, "kelvray asked for a power-off as it closed\n");
+        return 1;
+    }
+    std::printf("kelvray has closed without a power-off\n");
     return 0;
 }
 
@@ -202,7 +252,11 @@ const Step kSteps[] = {
     {"answer", "enter|escape|close|alt-f4", AnswerQuestion},
     {"answer-waits", nullptr, [](const std::string&) { return AnswerYesWhileArchiverRuns(); }},
     {"clock-room", nullptr, [](const std::string&) { return ClockRoom(); }},
-    {"stand-in", nullptr, [](const std::string&) { return PutHeldStandIn(); }},
+    {"stand-in", nullptr, [](const std::string&) { return PutHeldStandIn(0); }},
+    {"failing-stand-in", nullptr, [](const std::string&) { return PutHeldStandIn(2); }},
+    {"called-off", nullptr, [](const std::string&) { return CalledOff(); }},
+    {"close", nullptr, [](const std::string&) { return Close(false); }},
+    {"close-with-report", nullptr, [](const std::string&) { return Close(true); }},
     {"hold", nullptr, [](const std::string&) { return Hold(); }},
     {"release", "RUNS", Release},
     {"backup-now", nullptr, [](const std::string&) { return BackupNow(); }},

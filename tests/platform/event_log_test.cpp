@@ -3,6 +3,8 @@
 // the end; a refused call changes nothing), and Windows' own calls as Wine answers them.
 #include "kelvray/platform/event_log.h"
 
+#include <sddl.h>
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -105,8 +107,48 @@ TEST(WindowsEventLogCalls, RegisterReportAndDeregisterUnderWindows) {
     const HANDLE source = calls.RegisterSource(kEventSource);
     ASSERT_NE(source, nullptr) << GetLastError();
     for (const WORD type : {EVENTLOG_INFORMATION_TYPE, EVENTLOG_WARNING_TYPE, EVENTLOG_ERROR_TYPE})
-        EXPECT_TRUE(calls.Report(source, type, 1, "kelvray platform test"))
+        EXPECT_TRUE(calls.Report(source, type, 1, nullptr, "kelvray platform test"))
             << type << " " << GetLastError();
+    calls.DeregisterSource(source);
+}
+
+// Each record names the running copy's user, read once, with the source: a shared PC's records
+// tell whose copy wrote them. Where Windows does not say, the records go without a user.
+TEST(WindowsEventLog, EachRecordNamesTheProcesssUser) {
+    RecordingEventLogCalls calls;
+    {
+        WindowsEventLog log(calls);
+        log.Record(EventKind::BackupFailed, "fatal error");
+        log.Record(EventKind::PowerOffCalledOff, "kelvray was closed");
+    }
+    EXPECT_EQ(calls.userReads, 1);
+    ASSERT_EQ(calls.records.size(), 2u);
+    for (const RecordingEventLogCalls::Record& record : calls.records)
+        EXPECT_EQ(record.user, RecordingEventLogCalls::AUserSid()) << record.text;
+
+    RecordingEventLogCalls unknown;
+    unknown.user.clear();
+    WindowsEventLog log(unknown);
+    log.Record(EventKind::BackupFinished);
+    ASSERT_EQ(unknown.records.size(), 1u);
+    EXPECT_TRUE(unknown.records[0].user.empty());
+}
+
+// Windows' own answer: the process token's user, a valid SID, which a report takes.
+TEST(WindowsEventLogCalls, ProcessUserIsTheTokensUserAndAReportTakesIt) {
+    WindowsEventLogCalls calls;
+    std::vector<unsigned char> user = calls.ProcessUser();
+    ASSERT_FALSE(user.empty());
+    const PSID sid = static_cast<PSID>(user.data());
+    ASSERT_TRUE(IsValidSid(sid));
+    EXPECT_EQ(GetLengthSid(sid), user.size());
+    char* text = nullptr;
+    ASSERT_TRUE(ConvertSidToStringSidA(sid, &text));
+    EXPECT_EQ(std::string(text).rfind("S-1-5-", 0), 0u) << text;
+    LocalFree(text);
+    const HANDLE source = calls.RegisterSource(kEventSource);
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(calls.Report(source, EVENTLOG_INFORMATION_TYPE, 1, sid, "kelvray platform test"));
     calls.DeregisterSource(source);
 }
 

@@ -28,6 +28,7 @@
 #include "kelvray/platform/settings_loader.h"
 #include "kelvray/platform/suspend_resume_notices.h"
 #include "kelvray/platform/timers.h"
+#include "kelvray/platform/window_station.h"
 #include "recording_event_log_calls.h"
 #include "recording_power_off_calls.h"
 
@@ -313,6 +314,13 @@ class FixedSettings : public SettingsSource {
     SettingsValues values{"C:\\backup\\", "C:\\work", "MANUAL", "NO SHUTDOWN", "23:00", ""};
     std::string path = "C:\\work\\dbackcfg.txt";
     int loadError = 0;  // the system error code of a file that cannot be read
+};
+
+// The window station as a test sets it: visible, unless the copy is to run where nobody sees it.
+class FixedWindowStation : public WindowStation {
+  public:
+    bool Visible() const override { return visible; }
+    bool visible = true;
 };
 
 }  // namespace kelvray::test

@@ -12,7 +12,7 @@ inline constexpr const char* kFinished = "Backup Finished ";
 inline constexpr const char* kFail = "Backup Fail ";
 inline constexpr const char* kMissed = "Backup Missed ";
 // The whole line while the double-click's power-off waits for a running backup.
-inline constexpr const char* kPowerOffWaits = "Power-off waits for the backup";
+inline constexpr const char* kPowerOffWaits = "Power-off waits; double-click cancels";
 // The line before any run has ended, as the window's layout must give it. A test that can read
 // the layout takes the text from there (blank_status.h); the layout's own test holds it to this.
 inline constexpr const char* kSevenBlanks = "       ";

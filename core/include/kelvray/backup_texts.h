@@ -66,8 +66,9 @@ enum class BackupStatus { Finished, Fail, Missed };
 // is written.
 std::string BackupStatusText(BackupStatus status, std::string_view longTime);
 
-// The status line while the power-off that the user asked for waits for the running backup; the
-// run's outcome takes its place when it ends.
+// The status line and the tip while the power-off that the user asked for waits for the running
+// backup, with how to call it off (a second double-click on the shutdown time); short, so that the
+// status line keeps a readable size. The run's outcome takes its place when it ends.
 std::string PowerOffWaitsForBackupText();
 
 // The scheduled backup found fields empty, named by their labels.

@@ -21,6 +21,7 @@
 #include "kelvray/destination_on_disk.h"
 #include "kelvray/drive_questions.h"
 #include "kelvray/event_record.h"
+#include "kelvray/power_off_text.h"
 #include "kelvray/regional_formats.h"
 #include "kelvray/run_outcome.h"
 #include "kelvray/schedule.h"
@@ -82,6 +83,11 @@ struct Reading {
     bool archiverRunning = false;
 };
 
+// How the program's run ends other than by its exit time: kelvray closed (its close button, the
+// taskbar's Close, taskkill without /f, a quit message that ended a modal loop), the user signing
+// out, or Windows shutting down or restarting.
+enum class CloseCause { Close, Logoff, SessionEnd };
+
 class Day {
   public:
     // The two fields' labels that the report of an empty field names.
@@ -121,21 +127,39 @@ class Day {
                      const std::optional<ReadBack>& readBack = std::nullopt);
 
     // A failure that escaped a check's handler opens a report on its channel: whether to show it
-    // (not while that check's report is open already), which then holds as the day's own do.
+    // (not while that check's report is open already, nor where nobody can see it), which then
+    // holds as the day's own do.
     bool ReportOpened(Check channel);
+    // The same failure as an event: its report on the check's channel, or its record where no
+    // report can be seen.
+    Effects ReportEscaped(Check channel, std::string_view text);
+    // The copy runs where no report can be seen (a window station without a visible desktop):
+    // from now on no report opens, so none holds anything; a failure that only a report would
+    // have said is recorded instead.
+    void ReportsUnseen() { reportsSeen_ = false; }
     // A check's report answered by the user.
     Effects ReportAnswered(Check channel, const Reading& at);
 
     // Windows' answer to PowerOffEffect: 0 where it accepted, else the error and its message.
     Effects PowerOffAnswered(PowerOffRoad road, std::uint32_t refusal,
                              std::string_view systemMessage);
-    // "Yes" to the shutdown time's double-click.
+    // The question that the shutdown time's double-click asks now: the power-off, or, while the
+    // power-off that the user asked for waits, whether to call it off.
+    std::string DoubleClickQuestion() const;
+    // "Yes" to the power-off's question (PowerOffNowQuestion).
     Effects DoubleClickYes(const Reading& at);
+    // "Yes" to the question whether to call the waiting power-off off; nothing where it went or
+    // was called off meanwhile.
+    Effects CallOffYes();
+    // The program is about to end for `cause`: a power-off that waits is dropped with its record,
+    // and from now on no event gives a power-off, whatever ends a report's or a question's loop.
+    Effects Closing(CloseCause cause);
     // Windows told of a resume from sleep or hibernation at `at`.
     void Wake(const LocalDateTime& at);
 
-    // The power-off that the user asked for waits for the running backup.
-    bool PowerOffWaitsForRun() const { return powerOffWaitsForRun_; }
+    // The power-off that the user asked for waits: for its run, or for the backup check's report
+    // that was open at the run's successful end.
+    bool PowerOffWaitsForRun() const { return powerOffWaits_; }
     // The tip's text after the title, as TipEffect carries it.
     std::string TipStatus() const;
 
@@ -159,20 +183,27 @@ class Day {
     void ExitCheck(const Reading& at, const Times& times, Effects& effects);
 
     // The day's backup still to come after a wake, an archiver of the program's own still
-    // running, or the backup check's failure report waiting for the user: the power-off and the
-    // exit wait for it.
-    bool BackupPending(const Reading& at, const FieldTime& backupTime) const;
+    // running, or the backup check's failure report of `day` waiting for the user: the power-off
+    // and the exit of `day` wait for it. A report of an earlier day holds nothing.
+    std::optional<PowerOffHold> BackupPending(const Reading& at, const FieldTime& backupTime,
+                                              const CalendarDate& day) const;
     bool ReportIsOpen(Check channel) const;
     // A failure of the backup check: recorded with the report's text, and reported on the
     // check's channel, since nobody may be watching the window; whether the report opened.
     bool ReportBackupCheckFailure(EventKind kind, const std::string& report, Effects& effects);
-    // The report on a check's channel, unless that check's report is open.
-    bool Report(Check channel, std::string text, Effects& effects);
+    // The report on a check's channel, unless that check's report is open; where no report can
+    // be seen, the record of an unseen failure instead, unless `recorded` says the failure has
+    // its record already.
+    bool Report(Check channel, std::string text, Effects& effects, bool recorded = false);
     void SetStatus(BackupStatus status, TimeOfDay time, Effects& effects);
     void ShowStatus(std::string text, StatusColour colour, Effects& effects);
     void RecordNoPowerOffToday(Effects& effects);
     void PowerOffByHand(Effects& effects);
     void PowerOffAfterRun(const Reading& at, Effects& effects);
+    // The power-off that waits dropped, with its record.
+    void CallOffWaitingPowerOff(CallOff why, Effects& effects);
+    // The program ends: the power-off that waits is dropped, and none comes any more.
+    void EndPowerOffs(CloseCause cause, Effects& effects);
 
     const RegionalFormats& formats_;
     const DestinationDrives& drives_;
@@ -190,13 +221,23 @@ class Day {
     std::string status_;
     bool powerOffRefusedToday_ = false;  // the shutdown check's power-off refused and said today
     // The not-shutdown-after time of the last tick today that held the power-off for the backup,
-    // until a power-off is asked for or the day is said to go without one.
+    // and what held it, until a power-off is asked for or the day is said to go without one.
     std::optional<TimeOfDay> powerOffHeldUntil_;
+    PowerOffHold powerOffHeldBy_ = PowerOffHold::Run;
     bool noPowerOffSaidToday_ = false;
-    bool powerOffWaitsForRun_ = false;  // "Yes" to the double-click came while 7-Zip ran
-    // A run's end opened the backup check's report while the power-off waited: its answer lets
-    // the power-off go.
+    // The day's date, as the latest tick renewed it; the date on which the backup check's report
+    // opened; the date whose exit was due and held (by a run, an owed backup or that date's
+    // report), which goes at the next exit tick that nothing holds, after midnight too.
+    CalendarDate date_;
+    CalendarDate backupReportDate_;
+    std::optional<CalendarDate> exitHeldOn_;
+    // "Yes" to the double-click came while 7-Zip ran: the power-off waits for that run (its id,
+    // where the day knew of it), and once it succeeded, for the backup check's report then open.
+    bool powerOffWaits_ = false;
+    std::optional<std::uint32_t> waitedRun_;
     bool powerOffAfterAnswer_ = false;
+    bool reportsSeen_ = true;
+    bool closing_ = false;  // the program ends: no power-off any more
 };
 
 }  // namespace kelvray

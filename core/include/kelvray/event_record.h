@@ -21,6 +21,7 @@ enum class EventType { Information, Warning, Error };
 enum class EventKind {
     Started,             // the program started, with the settings file's path
     SettingsUnreadable,  // the settings file could not be read: the report's text
+    FailureUnseen,       // a failure that a copy without a visible desktop could not report
     BackupLaunched,      // the scheduled backup started 7-Zip: its command line
     BackupFinished,      // the scheduled backup's 7-Zip ended with 0
     BackupFailed,        // the scheduled backup failed: the report's text
@@ -34,6 +35,7 @@ enum class EventKind {
     NoPowerOffToday,  // the backup ran, was owed or was reported past the not-shutdown-after time
     PowerOffByHand,   // the double-click's power-off asked for, after "Yes"
     PowerOffWaitsForBackup,  // "Yes" to the double-click while 7-Zip runs: asked for after it
+    PowerOffCalledOff,       // the power-off that waited for the backup dropped: why
     ExitAtExitTime,          // the exit check closed the program
     Count  // not a kind: the number of kinds, last, so that a kind appended needs its row
 };
@@ -51,6 +53,8 @@ struct EventRow {
 inline constexpr EventRow kEvents[] = {
     {EventKind::Started, 1, EventType::Information, "kelvray started"},
     {EventKind::SettingsUnreadable, 2, EventType::Error, "The settings file could not be read"},
+    {EventKind::FailureUnseen, 3, EventType::Error,
+     "A failure that no report could show (no visible desktop)"},
     {EventKind::BackupLaunched, 10, EventType::Information, "Scheduled backup started"},
     {EventKind::BackupFinished, 11, EventType::Information, "Scheduled backup finished"},
     {EventKind::BackupFailed, 12, EventType::Error, "Scheduled backup failed"},
@@ -61,11 +65,12 @@ inline constexpr EventRow kEvents[] = {
     {EventKind::BackupNowFailed, 21, EventType::Error, "Backup now failed"},
     {EventKind::PowerOffRequested, 30, EventType::Information, "Scheduled power-off asked for"},
     {EventKind::PowerOffRefused, 31, EventType::Error, "Scheduled power-off refused by Windows"},
-    {EventKind::NoPowerOffToday, 32, EventType::Warning,
-     "No power-off today: the backup went on past the not-shutdown-after time"},
+    {EventKind::NoPowerOffToday, 32, EventType::Warning, "No power-off today"},
     {EventKind::PowerOffByHand, 33, EventType::Information, "Power-off asked for by the user"},
     {EventKind::PowerOffWaitsForBackup, 34, EventType::Information,
      "Power-off asked for by the user waits for the running backup"},
+    {EventKind::PowerOffCalledOff, 35, EventType::Warning,
+     "Power-off asked for by the user called off"},
     {EventKind::ExitAtExitTime, 40, EventType::Information, "kelvray closed at its exit time"},
 };
 

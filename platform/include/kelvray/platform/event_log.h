@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string_view>
+#include <vector>
 
 #include "kelvray/event_record.h"
 
@@ -18,9 +19,12 @@ class EventLogCalls {
     virtual ~EventLogCalls() = default;
     // RegisterEventSourceA(nullptr, source): the local computer; null where Windows refuses.
     virtual HANDLE RegisterSource(const char* source) = 0;
-    // ReportEventA(log, type, 0, eventId, nullptr, 1, 0, &text, nullptr): one string, no
-    // category, no user and no data; false where Windows refuses.
-    virtual bool Report(HANDLE log, WORD type, DWORD eventId, const char* text) = 0;
+    // The running copy's own user, the SID of its process's token (GetTokenInformation with
+    // TokenUser), as its bytes; empty where Windows does not say.
+    virtual std::vector<unsigned char> ProcessUser() = 0;
+    // ReportEventA(log, type, 0, eventId, user, 1, 0, &text, nullptr): one string, no category
+    // and no data, the user's SID (or none); false where Windows refuses.
+    virtual bool Report(HANDLE log, WORD type, DWORD eventId, PSID user, const char* text) = 0;
     // DeregisterEventSource(log).
     virtual void DeregisterSource(HANDLE log) = 0;
 };
@@ -35,7 +39,8 @@ class WindowsEventLogCalls final : public EventLogCalls {
         RegisterEventSourceFunction registerEventSource = &RegisterEventSourceA)
         : registerEventSource_(registerEventSource) {}
     HANDLE RegisterSource(const char* source) override;
-    bool Report(HANDLE log, WORD type, DWORD eventId, const char* text) override;
+    std::vector<unsigned char> ProcessUser() override;
+    bool Report(HANDLE log, WORD type, DWORD eventId, PSID user, const char* text) override;
     void DeregisterSource(HANDLE log) override;
 
   private:
@@ -54,7 +59,8 @@ class EventLog {
 };
 
 // The Application log under kEventSource through `calls`: the source registered once, here,
-// and deregistered as the log goes.
+// and deregistered as the log goes; each record names the running copy's user, read once here, so
+// that the records of a shared PC tell whose copy wrote them.
 class WindowsEventLog final : public EventLog {
   public:
     explicit WindowsEventLog(EventLogCalls& calls);
@@ -68,6 +74,7 @@ class WindowsEventLog final : public EventLog {
   private:
     EventLogCalls& calls_;
     HANDLE source_;
+    std::vector<unsigned char> user_;
 };
 
 }  // namespace kelvray
