@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "kelvray/platform/win32_handles.h"
+#include "kelvray/platform/process_user.h"
 
 namespace kelvray {
 
@@ -34,16 +34,9 @@ std::string FullLongPath(const char* fileName) {
 }
 
 std::string UserSidText() {
-    HandleHolder token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
-    DWORD size = 0;
-    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
-        return {};
+    std::vector<unsigned char> user = ProcessUserSid();
     char* text = nullptr;
-    if (!ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
-        return {};
+    if (user.empty() || !ConvertSidToStringSidA(user.data(), &text)) return {};
     std::string sid(text);
     LocalFree(text);
     return sid;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_verdicts.h"
 #include "kelvray/event_record.h"
 #include "main_window_fixture.h"
 #include "row_names.h"
@@ -16,23 +17,9 @@
 namespace kelvray {
 namespace {
 
-constexpr const char* kArchive = "C:\\backup\\20261215.zip";
+using test::VerdictOf;
 
-ArchiveVerdict VerdictOf(ArchiveState state) {
-    ArchiveVerdict verdict;
-    verdict.state = state;
-    if (state == ArchiveState::Whole) {
-        verdict.bytes = 4402341479;  // 4.1 GB
-        verdict.files = 12345;
-    } else if (state == ArchiveState::Torn) {
-        verdict.bytes = 347u * 1024 * 1024 + 1000;
-        verdict.cut = true;
-        verdict.part = ArchivePart::Data;
-    } else if (state == ArchiveState::Empty) {
-        verdict.bytes = 22;
-    }
-    return verdict;
-}
+constexpr const char* kArchive = "C:\\backup\\20261215.zip";
 
 const std::string kTorn =
     std::string("7-Zip ended with 0, but ") + kArchive +

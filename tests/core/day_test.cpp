@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "archive_verdicts.h"
 #include "kelvray/archiver_program.h"
 
 namespace kelvray {
@@ -47,15 +48,7 @@ class StubDrives : public DestinationDrives {
     }
     // The verdict given for the path; otherwise a file there reads back whole with one file.
     ArchiveVerdict ReadBack(const std::string& path) const override {
-        if (const auto verdict = verdicts.find(path); verdict != verdicts.end())
-            return verdict->second;
-        ArchiveVerdict verdict;
-        if (const auto file = files.find(path); file != files.end()) {
-            verdict.state = ArchiveState::Whole;
-            verdict.bytes = file->second.bytes;
-            verdict.files = 1;
-        }
-        return verdict;
+        return test::StandInReadBack(verdicts, files, path);
     }
     std::map<std::string, ArchiveVerdict> verdicts;
 };
@@ -732,18 +725,7 @@ Event ReadBackEndedAt(RunOrigin origin, std::uint32_t run, std::uint32_t exitCod
 // Today's archive, D:\backup\day20261215.zip, reads back as `state`.
 Event ArchiveIs(ArchiveState state) {
     return [=](World& world) {
-        ArchiveVerdict verdict;
-        verdict.state = state;
-        if (state == ArchiveState::Whole) {
-            verdict.bytes = 4402341479;  // 4.1 GB
-            verdict.files = 12345;
-        } else if (state == ArchiveState::Torn) {
-            verdict.bytes = 347u * 1024 * 1024 + 1000;
-            verdict.cut = true;
-            verdict.part = ArchivePart::Data;
-        } else if (state == ArchiveState::Empty) {
-            verdict.bytes = 22;
-        }
+        const ArchiveVerdict verdict = test::VerdictOf(state);
         if (state != ArchiveState::Missing)
             world.drives.files["D:\\backup\\day20261215.zip"] = FileFacts{verdict.bytes, {}};
         world.drives.verdicts["D:\\backup\\day20261215.zip"] = verdict;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_verdicts.h"
 #include "kelvray/backup_command.h"
 #include "kelvray/drive_questions.h"
 #include "kelvray/platform/archiver_runs.h"
@@ -216,15 +217,7 @@ class FixedDrives : public DestinationDrives {
     // one file, and no file is missing.
     ArchiveVerdict ReadBack(const std::string& path) const override {
         questions.push_back("read back " + path);
-        if (const auto verdict = verdicts.find(path); verdict != verdicts.end())
-            return verdict->second;
-        ArchiveVerdict verdict;
-        if (const auto file = files.find(path); file != files.end()) {
-            verdict.state = ArchiveState::Whole;
-            verdict.bytes = file->second.bytes;
-            verdict.files = 1;
-        }
-        return verdict;
+        return StandInReadBack(verdicts, files, path);
     }
     std::map<std::string, ArchiveVerdict> verdicts;  // by path
     std::string missingDrives;  // the letters of the drives whose root is not there
