@@ -17,7 +17,8 @@ std::vector<unsigned char> ProcessUserSid() {
     const PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid;
     if (!IsValidSid(sid)) return {};
     const auto* bytes = static_cast<const unsigned char*>(sid);
-    return std::vector<unsigned char>(bytes, bytes + GetLengthSid(sid));
+    std::vector<unsigned char> user(bytes, bytes + GetLengthSid(sid));
+    return user;
 }
 
 }  // namespace kelvray
